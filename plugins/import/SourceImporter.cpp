@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -248,6 +249,11 @@ bool ReadSourceText(std::string_view text, DataImage& image) {
 }
 
 bool ReadSourceFile(const std::string& path, DataImage& image) {
+    // Only plain files: a FIFO would block the open and a device could stream without end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;

@@ -97,7 +97,7 @@ bool ReadSource(std::istream& in, DataImage& image);
 // ReadSource over a text held in memory.
 bool ReadSourceText(std::string_view text, DataImage& image);
 
-// ReadSource over the file at `path`; false when it cannot be opened or read.
+// ReadSource over the file at `path`; false when it is not a plain file or cannot be read.
 bool ReadSourceFile(const std::string& path, DataImage& image);
 
 } // namespace tarv

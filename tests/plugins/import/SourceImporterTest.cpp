@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarv {
@@ -489,11 +490,14 @@ TEST(ReadSourceFile, ReadsAFileAndRefusesWhatCannotBeRead) {
     ExpectSameImage(image, FixtureImage());
     std::remove(path.c_str());
 
-    for (const std::string& bad : {path, dir, std::string()}) {
+    const std::string fifo = dir + "/import_fifo_" + std::to_string(::getpid()) + ".c";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& bad : {path, dir, std::string(), fifo, std::string("/dev/zero")}) {
         SCOPED_TRACE(bad);
         DataImage untouched = ClearedImage();
         EXPECT_FALSE(ReadSourceFile(bad, untouched));
     }
+    std::remove(fifo.c_str());
 }
 
 } // namespace
