@@ -37,7 +37,9 @@ std::string_view TrimTrailingSpaces(std::string_view s) {
 
 void StoreName(std::string_view name, char (&field)[NameFieldSize]) {
     std::memset(field, 0, NameFieldSize);
-    std::memcpy(field, name.data(), name.size());
+    if (!name.empty()) {
+        std::memcpy(field, name.data(), name.size());
+    }
 }
 
 // The text after the first "=" of the scanner's current line; false when there is none.
