@@ -60,7 +60,7 @@ std::uint8_t ConvertHexRun(std::string_view run) {
     return static_cast<std::uint8_t>(static_cast<unsigned long>(value) & 0xFFu);
 }
 
-// "// Wave " and a digit, the way the template labels waveform w.
+// A label ending in a digit, such as "// Wave 2" or "// RDY5".
 std::string Label(std::string_view prefix, int digit) {
     std::string label(prefix);
     label.push_back(static_cast<char>('0' + digit));
@@ -69,8 +69,7 @@ std::string Label(std::string_view prefix, int digit) {
 
 } // namespace
 
-// ---- TSourceScanner
-// ------------------------------------------------------------------------------
+// ---- TSourceScanner --------------------------------------------------------------------------
 
 bool TSourceScanner::ReadLine() {
     if (atEnd_ || !std::getline(in_, line_)) {
