@@ -269,7 +269,6 @@ struct MutationCase {
     std::function<void(DataImage&)> expect; // changes to FixtureImage(); null: import fails
 };
 
-const std::string Wave2Rows = "// Wave 2 \n/* LenBr */ 0x40,";
 const std::string Wave3LFun = "/* LFun  */ 0x78,";
 
 TEST(ReadSource, DamagedFilesImportOrFailAsTheyShould) {
