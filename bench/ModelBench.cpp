@@ -1,0 +1,138 @@
+// State derivation on the editor's hot path: DeriveStates runs on every mouse move of a drag.
+#include "WformBankMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts heap allocations, so that each benchmark can report how many a derivation makes.
+namespace {
+std::atomic<long long> Allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace tarv {
+namespace {
+
+// Reports the heap allocations per iteration made inside the timed loop.
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state) : State_(state), Start_(Allocations) {}
+    ~AllocationCounter() {
+        const double made = static_cast<double>(Allocations - Start_);
+        State_.counters["allocs/iter"] =
+            State_.iterations() == 0 ? 0.0 : made / static_cast<double>(State_.iterations());
+    }
+
+private:
+    benchmark::State& State_;
+    long long Start_;
+};
+
+TActPt* AddPt(TWform& wf, int band, int column) {
+    std::unique_ptr<TActPt> pt = MakeActPt(band);
+    pt->Left = ApLeft(column);
+    return wf.AddActPt(std::move(pt));
+}
+
+// A full waveform: eight positions (s0..s6 and IDLE) over data, address, decision and control
+// points, as the editor shows it.
+TActPt* Populate(TWform& wf) {
+    wf.PrepareForShow(AllBandsMask);
+    AddPt(wf, DataBand, 1)->AsData()->DataCode = DataCode::ActivateSame;
+    AddPt(wf, AddrBand, 2);
+    AddPt(wf, FirstCtrlBand, 2);
+    AddPt(wf, FirstCtrlBand + 1, 3);
+    AddPt(wf, StatusBand, 5);
+    AddPt(wf, FirstCtrlBand + 2, 7);
+    AddPt(wf, DataBand, 9);
+    TActPt* last = AddPt(wf, FirstCtrlBand, 12);
+    wf.DeriveStates();
+    return last;
+}
+
+void BM_DeriveStates_EightPositions(benchmark::State& state) {
+    TWform wf;
+    Populate(wf);
+    if (wf.CountPositions() != 8) {
+        state.SkipWithError("fixture must have eight positions");
+        return;
+    }
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        wf.DeriveStates();
+        benchmark::DoNotOptimize(wf.States().back()->Left);
+    }
+}
+BENCHMARK(BM_DeriveStates_EightPositions);
+
+// A drag: the last point moves between two free columns on each step; the number of positions
+// stays at eight.
+void BM_DeriveStates_DragBetweenFreeColumns(benchmark::State& state) {
+    TWform wf;
+    TActPt* moving = Populate(wf);
+    int step = 0;
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        wf.MoveActPt(*moving, ApLeft((step++ & 1) != 0 ? 12 : 14));
+        wf.DeriveStates();
+        benchmark::DoNotOptimize(wf.States().back()->Left);
+    }
+}
+BENCHMARK(BM_DeriveStates_DragBetweenFreeColumns);
+
+// A drag that merges the point into another position and splits it out again: a state panel is
+// destroyed and created on every step.
+void BM_DeriveStates_DragMergeSplit(benchmark::State& state) {
+    TWform wf;
+    TActPt* moving = Populate(wf);
+    int step = 0;
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        wf.MoveActPt(*moving, ApLeft((step++ & 1) != 0 ? 12 : 9));
+        wf.DeriveStates();
+        benchmark::DoNotOptimize(wf.States().back()->Left);
+    }
+}
+BENCHMARK(BM_DeriveStates_DragMergeSplit);
+
+// Every waveform of every bank populated and derived, as after reading a full project.
+void BM_DeriveStates_AllWaveforms(benchmark::State& state) {
+    TWformBankMgr mgr;
+    for (int b = 0; b < BankCount; ++b) {
+        for (int w = 0; w < WformsPerBank; ++w) {
+            Populate(mgr.Wform(b, w));
+        }
+    }
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        for (int b = 0; b < BankCount; ++b) {
+            for (int w = 0; w < WformsPerBank; ++w) {
+                mgr.Wform(b, w).DeriveStates();
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * BankCount * WformsPerBank);
+}
+BENCHMARK(BM_DeriveStates_AllWaveforms);
+
+} // namespace
+} // namespace tarv
+
+BENCHMARK_MAIN();

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+// The editor's cycle grid. Every position in the model, in project files and for the compiler is
+// an editor pixel of this grid; nothing here is ever scaled.
+namespace tarv {
+
+// ---- Bands
+// ---------------------------------------------------------------------------------------
+
+constexpr int DataBand = 0;
+constexpr int AddrBand = 1;
+constexpr int StatusBand = 2;
+constexpr int FirstCtrlBand = 3; // Ctrl0; Ctrl5 is band 8
+constexpr int CtrlBandCount = 6;
+constexpr int BandCount = 9;
+constexpr int NoBand = -1; // the Terminator belongs to no band
+
+// Bit i of a band mask stands for band i.
+using TBandMask = std::uint16_t;
+constexpr TBandMask AllBandsMask = 0x1FF;
+
+constexpr bool IsValidBand(int band) {
+    return band >= 0 && band < BandCount;
+}
+constexpr bool IsCtrlBand(int band) {
+    return band >= FirstCtrlBand && band < BandCount;
+}
+
+constexpr int BandHeight = 16;
+
+// Top of a band row in the editor.
+constexpr int BandTop(int band) {
+    constexpr int tops[BandCount] = {64, 94, 123, 153, 183, 213, 243, 273, 303};
+    return IsValidBand(band) ? tops[band] : 0;
+}
+
+// Top of an action point placed on a band.
+constexpr int ActPtTop(int band) {
+    return BandTop(band) + 1;
+}
+
+// Sizes of the point pictures: data, address and control points are square, a decision point
+// takes the size of its picture.
+constexpr int ActPtSize = 15;
+constexpr int DecisionPtWidth = 14;
+constexpr int DecisionPtHeight = 16;
+
+// ---- Columns
+// -------------------------------------------------------------------------------------
+
+constexpr int CycleWidth = 29;
+constexpr int CycleCount = 20;
+constexpr int GridLeft = 72;       // left end of column 0
+constexpr int ApLeftOffset = 78;   // Left of an action point in column 0
+constexpr int StateLeftOffset = 8; // a state's Left is its action point position + 8
+constexpr int GridRightEnd = 666;  // right end of the last column's state area
+constexpr int IdleWidthBase = GridRightEnd - StateLeftOffset; // IDLE Width = 658 - position
+
+// The States row of the editor; a waveform's first IDLE panel spans it.
+constexpr int StatesRowLeft = 85;
+constexpr int StatesRowWidth = 617;
+
+// Left edge of an action point placed in column c.
+constexpr int ApLeft(int column) {
+    return ApLeftOffset + CycleWidth * column;
+}
+
+// Column c spans x = 72 + 29c .. 101 + 29c, both ends included; the column of x is the first one
+// containing it. Anything left of column 1 is column 0, anything right of the grid column 19.
+constexpr int ColumnOf(int x) {
+    constexpr int firstRight = GridLeft + CycleWidth; // right end of column 0
+    if (x <= firstRight) {
+        return 0;
+    }
+    const int c = (x - firstRight + CycleWidth - 1) / CycleWidth;
+    return c < CycleCount ? c : CycleCount - 1;
+}
+
+// The column of an action point is the column of its Left + 8.
+constexpr int ActPtColumn(int left) {
+    return ColumnOf(left + StateLeftOffset);
+}
+
+} // namespace tarv
