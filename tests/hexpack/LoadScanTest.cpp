@@ -1,0 +1,144 @@
+// Loading Intel HEX and raw input, and cutting the image into blocks.
+
+#include "Hexpack.h"
+#include "HexpackTestSupport.h"
+
+using namespace tarv::hexpack;
+using namespace hexpack_test;
+
+namespace {
+
+// Bytes [from, to) of the image: their values and presence.
+void ExpectBytes(const TImage& image, unsigned from, const std::vector<std::uint8_t>& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        EXPECT_EQ(image.Bytes[from + i], bytes[i]) << "at " << from + i;
+        EXPECT_EQ(image.Present[from + i], 1) << "at " << from + i;
+    }
+}
+
+std::size_t PresentCount(const TImage& image) {
+    std::size_t n = 0;
+    for (std::uint8_t p : image.Present) {
+        n += p;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(HexpackLoad, RecordsFillImageAndPresentMap) {
+    TImage image;
+    const std::string text = ":03000000020010EB\r\n" // CR LF line end
+                             ":0400100001ab0cDEFF\n" // either case, wrong checksum
+                             ":02001100EEEE00\n"     // overlaps the previous record: wins
+                             ":101FF0000102030405060708090A0B0C0D0E0F10FF\n" // ends at MemSize
+                             ":00000001FF\n"
+                             "anything after the end record is not read\n";
+    LoadIntelHex(text, 0x2000, image);
+    ExpectBytes(image, 0x0000, {0x02, 0x00, 0x10});
+    ExpectBytes(image, 0x0010, {0x01, 0xEE, 0xEE, 0xDE});
+    ExpectBytes(image, 0x1FF0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    EXPECT_EQ(PresentCount(image), 3u + 4u + 16u);
+    EXPECT_EQ(image.Bytes[0x0003], 0xAA);
+    EXPECT_EQ(image.Present[0x0003], 0);
+    EXPECT_EQ(image.Present[0x10000], 0);
+    EXPECT_EQ(image.Present[0x10001], 0);
+}
+
+// Address records are not data: they must not land on the reset vector at 0x0000.
+TEST(HexpackLoad, ZeroBaseAndStartRecordsAreSkipped) {
+    TImage image;
+    const std::string text = ":020000040000FA\n"     // extended linear address 0
+                             ":020000020000FC\n"     // extended segment address 0
+                             ":0400000300001234B3\n" // start segment address
+                             ":04000005000056789D\n" // start linear address
+                             ":03000100AABBCCBE\n"
+                             ":00000001FF\n";
+    LoadIntelHex(text, 0x2000, image);
+    EXPECT_EQ(image.Present[0x0000], 0);
+    EXPECT_EQ(image.Bytes[0x0000], 0xAA);
+    ExpectBytes(image, 0x0001, {0xAA, 0xBB, 0xCC});
+    EXPECT_EQ(PresentCount(image), 3u);
+}
+
+TEST(HexpackLoad, LongRecordsAndMissingEndRecord) {
+    // A 255-byte record is a 521-character line; the file has no end record.
+    std::vector<std::uint8_t> data(255);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 3);
+    }
+    const std::string text = HexRecord(0, 0x0100, data);
+    ASSERT_EQ(text.size(), 522u);
+    TImage image;
+    LoadIntelHex(text, 0x2000, image);
+    ExpectBytes(image, 0x0100, data);
+    EXPECT_EQ(PresentCount(image), 255u);
+
+    TImage empty;
+    LoadIntelHex("", 0x2000, empty);
+    EXPECT_EQ(PresentCount(empty), 0u);
+}
+
+TEST(HexpackLoad, RawInputStopsAtMemSize) {
+    const std::vector<std::uint8_t> data = {1, 2, 3, 4, 5, 6};
+    TImage shortInput;
+    LoadRawBinary(data, 0x2000, shortInput);
+    ExpectBytes(shortInput, 0, data);
+    EXPECT_EQ(PresentCount(shortInput), 6u);
+
+    TImage cut;
+    LoadRawBinary(data, 4, cut);
+    ExpectBytes(cut, 0, {1, 2, 3, 4});
+    EXPECT_EQ(PresentCount(cut), 4u);
+    EXPECT_EQ(cut.Bytes[4], 0xAA);
+}
+
+TEST(HexpackScan, PlainAndCompressedBlocks) {
+    using TRanges = std::vector<std::pair<unsigned, unsigned>>; // present [from, to)
+    struct TCase {
+        std::string Name;
+        TRanges Present;
+        std::uint32_t MemSize;
+        std::vector<TBlock> Plain;
+        std::vector<TBlock> Compressed;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing present", {}, 0x2000, {}, {}},
+        {"one byte", {{5, 6}}, 0x2000, {{5, 1}}, {{5, 1}}},
+        {"gap of one", {{0, 4}, {5, 9}}, 0x2000, {{0, 4}, {5, 4}}, {{0, 9}}},
+        {"gap of two", {{0, 4}, {6, 10}}, 0x2000, {{0, 4}, {6, 4}}, {{0, 10}}},
+        {"gap of three", {{0, 4}, {7, 11}}, 0x2000, {{0, 4}, {7, 4}}, {{0, 4}, {7, 4}}},
+        {"1 KiB, one absent byte, more code",
+         {{0x0000, 0x0400}, {0x0401, 0x0411}},
+         0x2000,
+         {{0, 1023}, {1023, 1}, {0x0401, 16}},
+         {{0, 1023}, {1023, 0x0411 - 1023}}},
+        {"run longer than three blocks",
+         {{0x0100, 0x0100 + 3 * 1023 + 7}},
+         0x2000,
+         {{0x0100, 1023}, {0x0100 + 1023, 1023}, {0x0100 + 2046, 1023}, {0x0100 + 3069, 7}},
+         {{0x0100, 1023}, {0x0100 + 1023, 1023}, {0x0100 + 2046, 1023}, {0x0100 + 3069, 7}}},
+        // At the 1023-byte limit a compressed block may end on an absent byte.
+        {"limit inside a gap",
+         {{0, 1022}, {1023, 1030}},
+         0x2000,
+         {{0, 1022}, {1023, 7}},
+         {{0, 1023}, {1023, 7}}},
+        {"MemSize ends the block", {{0, 20}}, 10, {{0, 10}}, {{0, 10}}},
+        {"gap just before MemSize", {{0, 8}, {9, 10}}, 10, {{0, 8}, {9, 1}}, {{0, 10}}},
+        {"last byte below MemSize", {{0x1FFF, 0x2000}}, 0x2000, {{0x1FFF, 1}}, {{0x1FFF, 1}}},
+        {"top of the image", {{0xFFF0, 0x10000}}, 0xFFFF, {{0xFFF0, 15}}, {{0xFFF0, 15}}},
+        {"MemSize 0", {{0, 4}}, 0, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImage image;
+        for (const auto& [from, to] : c.Present) {
+            for (unsigned a = from; a < to; ++a) {
+                image.Present[a] = 1;
+            }
+        }
+        EXPECT_EQ(ScanBlocks(image, c.MemSize, false), c.Plain);
+        EXPECT_EQ(ScanBlocks(image, c.MemSize, true), c.Compressed);
+    }
+}
