@@ -1,0 +1,203 @@
+// tarvc generate and import: the command line, the exit codes and the files they write.
+
+#include "Tarvc.h"
+#include "SourceGenerator.h"
+#include "TestImages.h"
+#ifdef TARVC_HAVE_IMPORTER
+#include "SourceImporter.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TResult {
+    int Exit;
+    std::string Out;
+    std::string Err;
+};
+
+TResult Tarvc(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exit = RunTarvc(args, out, err);
+    return {exit, out.str(), err.str()};
+}
+
+class TarvcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() /
+              ("tarvc_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
+
+    static void Write(const std::string& path, std::string_view bytes) {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::string_view Bytes(const DataImage& image) {
+        return {reinterpret_cast<const char*>(&image), sizeof image};
+    }
+
+    fs::path Dir;
+};
+
+TEST_F(TarvcTest, UsageErrorsExitWith2) {
+    Write(PathOf("in.bin"), Bytes(*test::RynImage()));
+    const std::string in = PathOf("in.bin");
+    const std::string out = PathOf("out.c");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate", in, "-o", out},
+        {"--frobnicate"},
+        {"generate"},
+        {"generate", in},
+        {"generate", "-o", out},
+        {"generate", in, "-o"},
+        {"generate", in, "-o", ""},
+        {"generate", in, in, "-o", out},
+        {"generate", in, "-o", out, "-o", out},
+        {"generate", "-x", in, "-o", out},
+        {"generate", "", "-o", out},
+        // Commands that come with the project compiler are not there yet.
+        {"compile", "p.tvp", "-o", out},
+        {"rebuild", in, "-o", out},
+        {"export", "p.tvp", "-o", out},
+    };
+    for (const auto& args : cases) {
+        const TResult result = Tarvc(args);
+        std::string line;
+        for (const auto& arg : args) {
+            line += "'" + arg + "' ";
+        }
+        EXPECT_EQ(result.Exit, 2) << line;
+        EXPECT_FALSE(result.Err.empty()) << line;
+        EXPECT_FALSE(fs::exists(out)) << line;
+    }
+}
+
+TEST_F(TarvcTest, HelpListsTheCommandsThatExistAndVersionComesFromTheBuild) {
+    const TResult help = Tarvc({"--help"});
+    EXPECT_EQ(help.Exit, 0);
+    EXPECT_NE(help.Out.find("generate IMAGE.bin -o SOURCE.c"), std::string::npos) << help.Out;
+#ifdef TARVC_HAVE_IMPORTER
+    EXPECT_NE(help.Out.find("import SOURCE.c -o IMAGE.bin"), std::string::npos) << help.Out;
+#endif
+    for (const char* absent : {"  compile ", "  rebuild ", "  export "}) {
+        EXPECT_EQ(help.Out.find(absent), std::string::npos) << absent;
+    }
+    EXPECT_EQ(Tarvc({"-h"}).Out, help.Out);
+    const TResult commandHelp = Tarvc({"generate", "--help"});
+    EXPECT_EQ(commandHelp.Exit, 0);
+    EXPECT_NE(commandHelp.Out.find("usage: tarvc generate IMAGE.bin -o SOURCE.c"),
+              std::string::npos);
+
+    const TResult version = Tarvc({"--version"});
+    EXPECT_EQ(version.Exit, 0);
+    EXPECT_EQ(version.Out, "tarvc " TARVC_EXPECTED_VERSION "\n");
+}
+
+TEST_F(TarvcTest, GenerateWritesThePlugInsFile) {
+    auto image = test::RynImage();
+    // A length field above the image size passes the plug-in's check, which then sets it.
+    TARV_SetU32(image->ImageLength, 9999);
+    Write(PathOf("in.bin"), Bytes(*image));
+    const TResult result = Tarvc({"generate", PathOf("in.bin"), "-o", PathOf("TARV.c")});
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    TARV_SetU32(image->ImageLength, ImageSize);
+    EXPECT_EQ(Read(PathOf("TARV.c")), GenerateSource(*image));
+}
+
+TEST_F(TarvcTest, GenerateFailuresExitWith1AndWriteNothing) {
+    const std::string image(Bytes(*test::RynImage()));
+    std::string shortLength = image;
+    shortLength[0] = char(0xAD); // ImageLength 2477
+    Write(PathOf("0.bin"), "");
+    Write(PathOf("2477.bin"), image.substr(0, 2477));
+    Write(PathOf("2479.bin"), image + "x");
+    Write(PathOf("big.bin"), image + std::string(100000, 'x'));
+    Write(PathOf("length.bin"), shortLength);
+    Write(PathOf("good.bin"), image);
+    fs::create_directories(Dir / "folder.bin");
+    struct TCase {
+        std::string Input;
+        std::string Output;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"missing.bin", "out.c", "cannot read"},
+        {"folder.bin", "out.c", "cannot read"},
+        {"0.bin", "out.c", "holds 0 bytes"},
+        {"2477.bin", "out.c", "holds 2477 bytes"},
+        {"2479.bin", "out.c", "holds 2479 bytes"},
+        {"big.bin", "out.c", "holds 102478 bytes"},
+        {"length.bin", "out.c", "ImageLength is 2477"},
+        {"good.bin", "no/such/folder/out.c", "cannot write"},
+    };
+    for (const TCase& c : cases) {
+        const TResult result = Tarvc({"generate", PathOf(c.Input), "-o", PathOf(c.Output)});
+        EXPECT_EQ(result.Exit, 1) << c.Input;
+        EXPECT_NE(result.Err.find(c.Message), std::string::npos) << c.Input << ": " << result.Err;
+        EXPECT_FALSE(fs::exists(PathOf("out.c"))) << c.Input;
+    }
+}
+
+#ifdef TARVC_HAVE_IMPORTER
+TEST_F(TarvcTest, ImportReadsBackWhatGenerateWrote) {
+    auto image = test::RynImage();
+    Write(PathOf("in.bin"), Bytes(*image));
+    ASSERT_EQ(Tarvc({"generate", PathOf("in.bin"), "-o", PathOf("TARV.c")}).Exit, 0);
+    const TResult result = Tarvc({"import", PathOf("TARV.c"), "-o", PathOf("back.bin")});
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    const std::string back = Read(PathOf("back.bin"));
+    ASSERT_EQ(back.size(), size_t(ImageSize));
+    DataImage read;
+    std::memcpy(&read, back.data(), ImageSize);
+    EXPECT_EQ(TARV_GetU32(read.ImageLength), uint32_t(ImageSize));
+    EXPECT_EQ(TARV_GetU32(read.ChipFamily), 0u);
+    EXPECT_EQ(read.EnabledBanks, 1);
+    EXPECT_EQ(std::memcmp(read.BankImage[0].WaveDescriptor, image->BankImage[0].WaveDescriptor,
+                          sizeof read.BankImage[0].WaveDescriptor),
+              0);
+    EXPECT_EQ(std::memcmp(read.InitData, image->InitData, sizeof read.InitData), 0);
+    // The template prints names in 8 characters: longer ones come back cut.
+    EXPECT_STREQ(read.BankImage[0].WaveName[0], "SnglRead");
+    EXPECT_STREQ(read.BankImage[0].WaveName[1], "SingleWr");
+    EXPECT_STREQ(read.CtlName[1], "nOE");
+    EXPECT_STREQ(read.RdyName[0], "BUSY");
+    EXPECT_STREQ(read.FifoFlagName, "FF");
+    EXPECT_STREQ(read.IntReadyName, "IntRdy");
+}
+
+TEST_F(TarvcTest, ImportFailuresExitWith1AndWriteNothing) {
+    Write(PathOf("junk.c"), "int main(void) { return 0; }\r\n");
+    fs::create_directories(Dir / "folder.c");
+    for (const char* input : {"missing.c", "folder.c", "junk.c"}) {
+        const TResult result = Tarvc({"import", PathOf(input), "-o", PathOf("out.bin")});
+        EXPECT_EQ(result.Exit, 1) << input;
+        EXPECT_FALSE(result.Err.empty()) << input;
+        EXPECT_FALSE(fs::exists(PathOf("out.bin"))) << input;
+    }
+}
+#endif
+
+} // namespace
+} // namespace tarv

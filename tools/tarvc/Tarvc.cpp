@@ -1,0 +1,276 @@
+#include "Tarvc.h"
+
+#include "SourceGenerator.h"
+#include "TARVPlugIn.h"
+#ifdef TARVC_HAVE_IMPORTER
+#include "SourceImporter.h"
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef TARVC_VERSION
+#error "TARVC_VERSION must be defined by the build"
+#endif
+
+namespace tarv {
+
+namespace {
+
+// Every command reads one file and writes one: `tarvc COMMAND INPUT -o OUTPUT`.
+struct TJob {
+    std::string Input;
+    std::string Output;
+};
+
+struct TCommand {
+    std::string_view Name;
+    std::string_view Input;  // the input's placeholder in the usage line
+    std::string_view Output; // the output's placeholder
+    std::string_view Summary;
+    int (*Run)(const TJob& job, std::ostream& err);
+};
+
+// ---- File helpers ---------------------------------------------------------------------------
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+// Opens `path` for reading; fails with a message for a missing, unreadable or non-regular file.
+int OpenInput(const std::string& path, std::string& message) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        message = "cannot read '" + path + "': " + ErrnoText(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        message = "cannot read '" + path + "': not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the data image at `path`, which must hold exactly ImageSize bytes.
+bool ReadImageFile(const std::string& path, DataImage& image, std::string& message) {
+    const int fd = OpenInput(path, message);
+    if (fd < 0) {
+        return false;
+    }
+    std::array<unsigned char, ImageSize + 1> buffer{};
+    size_t total = 0;
+    bool ok = true;
+    // One byte more than an image holds tells a longer file from an exact one.
+    while (total < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            message = "cannot read '" + path + "': " + ErrnoText(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        total += static_cast<size_t>(n);
+    }
+    struct stat info {};
+    const bool haveSize = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!ok) {
+        return false;
+    }
+    if (total != ImageSize) {
+        const auto size = haveSize && total > ImageSize ? static_cast<long long>(info.st_size)
+                                                        : static_cast<long long>(total);
+        message = "'" + path + "' is not a data image: it holds " + std::to_string(size) +
+                  " bytes, an image exactly " + std::to_string(ImageSize);
+        return false;
+    }
+    // DataImage is declared as bytes only (no padding), so the file is its exact byte layout.
+    static_assert(sizeof(DataImage) == ImageSize);
+    std::memcpy(&image, buffer.data(), ImageSize);
+    return true;
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+int RunGenerate(const TJob& job, std::ostream& err) {
+    DataImage image{};
+    std::string message;
+    if (!ReadImageFile(job.Input, image, message)) {
+        err << "tarvc: " << message << '\n';
+        return TarvcFailed;
+    }
+    // The export plug-in's own check: the length field must cover the whole image.
+    const uint32_t length = TARV_GetU32(image.ImageLength);
+    if (length < ImageSize) {
+        err << "tarvc: '" << job.Input << "' is refused: its ImageLength is " << length
+            << ", below " << ImageSize << '\n';
+        return TarvcFailed;
+    }
+    TARV_SetU32(image.ImageLength, ImageSize);
+    if (!WriteSourceFile(image, job.Output)) {
+        err << "tarvc: cannot write '" << job.Output << "'\n";
+        return TarvcFailed;
+    }
+    return TarvcSuccess;
+}
+
+#ifdef TARVC_HAVE_IMPORTER
+int RunImport(const TJob& job, std::ostream& err) {
+    std::string message;
+    const int fd = OpenInput(job.Input, message);
+    if (fd < 0) {
+        err << "tarvc: " << message << '\n';
+        return TarvcFailed;
+    }
+    ::close(fd);
+    DataImage image{};
+    TARV_SetU32(image.ImageLength, ImageSize);
+    if (!ReadSourceFile(job.Input, image)) {
+        err << "tarvc: cannot import '" << job.Input
+            << "': it is not a RYN TARV source file the importer can read\n";
+        return TarvcFailed;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(&image), sizeof image);
+    if (!ReplaceFile(job.Output, bytes)) {
+        err << "tarvc: cannot write '" << job.Output << "'\n";
+        return TarvcFailed;
+    }
+    return TarvcSuccess;
+}
+#endif
+
+constexpr TCommand Commands[] = {
+    {"generate", "IMAGE.bin", "SOURCE.c",
+     "write the C source file the export plug-in writes for a data image", RunGenerate},
+#ifdef TARVC_HAVE_IMPORTER
+    {"import", "SOURCE.c", "IMAGE.bin",
+     "fill a cleared data image from a RYN TARV source file, as the import plug-in does",
+     RunImport},
+#endif
+};
+
+const TCommand* FindCommand(std::string_view name) {
+    for (const TCommand& command : Commands) {
+        if (command.Name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+void PrintCommandUsage(std::ostream& os, const TCommand& command) {
+    os << "usage: tarvc " << command.Name << ' ' << command.Input << " -o " << command.Output
+       << '\n';
+}
+
+void PrintHelp(std::ostream& os) {
+    os << "usage: tarvc COMMAND INPUT -o OUTPUT\n"
+          "       tarvc --help | --version\n"
+          "\n"
+          "Commands:\n";
+    size_t width = 0;
+    for (const TCommand& command : Commands) {
+        width =
+            std::max(width, command.Name.size() + command.Input.size() + command.Output.size() + 5);
+    }
+    for (const TCommand& command : Commands) {
+        std::string synopsis = std::string(command.Name) + ' ' + std::string(command.Input) +
+                               " -o " + std::string(command.Output);
+        synopsis.resize(width, ' ');
+        os << "  " << synopsis << "  " << command.Summary << '\n';
+    }
+    os << "\n"
+          "Exit status: 0 on success, 1 when the job fails, 2 for a usage error.\n";
+}
+
+int UsageError(std::ostream& err, const std::string& message, const TCommand* command) {
+    err << "tarvc: " << message << '\n';
+    if (command != nullptr) {
+        PrintCommandUsage(err, *command);
+    } else {
+        err << "Try 'tarvc --help'.\n";
+    }
+    return TarvcUsageError;
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+} // namespace
+
+int RunTarvc(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return UsageError(err, "no command given", nullptr);
+    }
+    const std::string& first = args.front();
+    if (IsHelp(first)) {
+        PrintHelp(out);
+        return TarvcSuccess;
+    }
+    if (first == "--version") {
+        out << "tarvc " << TARVC_VERSION << '\n';
+        return TarvcSuccess;
+    }
+    const TCommand* command = FindCommand(first);
+    if (command == nullptr) {
+        const bool option = !first.empty() && first.front() == '-';
+        return UsageError(err, (option ? "unknown option '" : "unknown command '") + first + "'",
+                          nullptr);
+    }
+
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool optionsEnded = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnded && IsHelp(arg)) {
+            PrintCommandUsage(out, *command);
+            out << "  " << command->Summary << '\n';
+            return TarvcSuccess;
+        }
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "-o") {
+            if (output) {
+                return UsageError(err, "-o given twice", command);
+            }
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return UsageError(err, "-o needs a file name", command);
+            }
+            output = args[++i];
+        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            return UsageError(err, "unknown option '" + arg + "'", command);
+        } else if (arg.empty()) {
+            return UsageError(err, "empty file name", command);
+        } else if (input) {
+            return UsageError(err, "more than one input file", command);
+        } else {
+            input = arg;
+        }
+    }
+    if (!input) {
+        return UsageError(err, "no input file given", command);
+    }
+    if (!output) {
+        return UsageError(err, "no output file given (-o)", command);
+    }
+    return command->Run(TJob{*input, *output}, err);
+}
+
+} // namespace tarv
