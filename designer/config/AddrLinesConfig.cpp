@@ -44,11 +44,15 @@ bool TAddrLinesConfig::IsAdrLineEnabled(int line) const {
     return Enabled[line];
 }
 
-void TAddrLinesConfig::SetAdrLineEnabled(int line, bool on) {
+bool TAddrLinesConfig::SetAdrLineEnabled(int line, bool on) {
     if (line < 0 || line >= Count) {
         throw TTarvError("ADR line " + std::to_string(line) + " does not exist.");
     }
+    if (!Selectable) {
+        return false;
+    }
     Enabled[line] = on;
+    return true;
 }
 
 void TAddrLinesConfig::EnableAllAdrLines(bool on) {

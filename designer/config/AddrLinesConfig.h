@@ -29,7 +29,8 @@ public:
 
     // Line i (below the count) ticked or not. Throws TTarvError for a line that does not exist.
     bool IsAdrLineEnabled(int line) const;
-    void SetAdrLineEnabled(int line, bool on);
+    // A user's tick: refused (false) while the list is not selectable.
+    bool SetAdrLineEnabled(int line, bool on);
     // "Enable All" (true) and "Disable All" (false); they work also when the list is not
     // selectable.
     void EnableAllAdrLines(bool on);

@@ -80,7 +80,7 @@ TEST(InterfaceConfig, ChipChangeReappliesBusAndLines) {
     cfg.Rdy().SetRdyName(0, "Full");
     cfg.Rdy().SetRdyLineEnabled(1, false);
     cfg.Ctl().SetCtlName(0, "Wr");
-    cfg.Adr().SetAdrLineEnabled(0, false);
+    cfg.Adr().EnableAllAdrLines(false);
 
     ChangeChip(cfg, 4);
     EXPECT_TRUE(cfg.UseUpperBus());

@@ -21,12 +21,15 @@ template <std::size_t N> using Bytes = std::array<std::uint8_t, N>;
 
 TEST(AddrLines, CountRebuildsTheListAllEnabled) {
     TAddrLinesConfig adr;
-    adr.SetAdrLineCount(6, false);
-    adr.SetAdrLineEnabled(2, false);
     adr.SetAdrLineCount(9, true);
-    EXPECT_EQ(adr.GetAdrLineCount(), 9);
-    EXPECT_TRUE(adr.IsAdrLineSelectable());
-    EXPECT_EQ(adr.CountEnabledAdrLines(), 9);
+    EXPECT_TRUE(adr.SetAdrLineEnabled(2, false));
+    EXPECT_EQ(adr.CountEnabledAdrLines(), 8);
+    adr.SetAdrLineCount(6, false);
+    EXPECT_EQ(adr.GetAdrLineCount(), 6);
+    EXPECT_FALSE(adr.IsAdrLineSelectable());
+    EXPECT_EQ(adr.CountEnabledAdrLines(), 6);
+    EXPECT_FALSE(adr.SetAdrLineEnabled(2, false)); // a RYN chip's list cannot be ticked
+    EXPECT_TRUE(adr.IsAdrLineEnabled(2));
     EXPECT_EQ(TAddrLinesConfig::AdrItemText(8), "ADR8");
     EXPECT_THROW(adr.SetAdrLineCount(10, true), TTarvError);
     EXPECT_THROW(adr.SetAdrLineEnabled(9, true), TTarvError);
