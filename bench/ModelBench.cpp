@@ -54,7 +54,7 @@ TActPt* AddPt(TWform& wf, int band, int column) {
 // points, as the editor shows it.
 TActPt* Populate(TWform& wf) {
     wf.PrepareForShow(AllBandsMask);
-    AddPt(wf, DataBand, 1)->AsData()->DataCode = DataCode::ActivateSame;
+    AddPt(wf, DataBand, 1)->AsData()->DataCode = DataCodes::ActivateSame;
     AddPt(wf, AddrBand, 2);
     AddPt(wf, FirstCtrlBand, 2);
     AddPt(wf, FirstCtrlBand + 1, 3);

@@ -33,9 +33,9 @@ TStatusActPt::TStatusActPt() : TActPt(TActPtKind::Status, StatusBand) {
 }
 
 void TCtrlActPt::UpdateOutputBit() {
-    if (Level == CtlLevel::TriState || Level == CtlLevel::High) {
+    if (Level == CtlLevels::TriState || Level == CtlLevels::High) {
         OutputBit = 1;
-    } else if (Level == CtlLevel::Low) {
+    } else if (Level == CtlLevels::Low) {
         OutputBit = 0;
     }
 }

@@ -22,7 +22,7 @@ class TCtrlActPt;
 
 // Data codes: odd codes drive the data bus in the state the point begins, even codes release it.
 // Pairs by transfer kind: 1/2 same data, 3/4 next FIFO data, 5/6 single transaction, 7/8 CRC.
-namespace DataCode {
+namespace DataCodes {
 constexpr std::uint8_t ActivateSame = 1;
 constexpr std::uint8_t DeactivateSame = 2;
 constexpr std::uint8_t ActivateNext = 3;
@@ -42,10 +42,10 @@ constexpr std::uint8_t WithActivity(std::uint8_t code, bool active) {
     const int kind = (code >= 1 && code <= 8) ? (code - 1) / 2 : 0;
     return static_cast<std::uint8_t>(kind * 2 + (active ? 1 : 2));
 }
-} // namespace DataCode
+} // namespace DataCodes
 
 // Control levels.
-namespace CtlLevel {
+namespace CtlLevels {
 constexpr std::uint8_t TriState = 1;
 constexpr std::uint8_t High = 2;
 constexpr std::uint8_t Low = 3;
@@ -53,7 +53,7 @@ constexpr std::uint8_t Low = 3;
 constexpr bool IsValid(std::uint8_t level) {
     return level >= TriState && level <= Low;
 }
-} // namespace CtlLevel
+} // namespace CtlLevels
 
 // One action point. Address points and the Terminator are plain TActPt objects; the other kinds
 // add their values. Positions are editor pixels (see CycleGrid.h).
@@ -96,7 +96,7 @@ private:
 class TDataActPt : public TActPt {
 public:
     TDataActPt() : TActPt(TActPtKind::Data, DataBand) {}
-    std::uint8_t DataCode = DataCode::DeactivateSame;
+    std::uint8_t DataCode = DataCodes::DeactivateSame;
 };
 
 // A decision point: branches on two ready terms.
@@ -114,7 +114,7 @@ public:
 class TCtrlActPt : public TActPt {
 public:
     explicit TCtrlActPt(int bandIndex) : TActPt(TActPtKind::Ctrl, bandIndex) {}
-    std::uint8_t Level = CtlLevel::Low;
+    std::uint8_t Level = CtlLevels::Low;
     std::int32_t OutputBit = 0;
 
     // OutputBit follows Level: 1 for tri-state or high, 0 for low; other levels leave it alone.

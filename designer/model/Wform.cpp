@@ -155,7 +155,7 @@ void TWform::AddDefaultActPts(TBandMask visibleBands) {
         rec.Enabled = true;
         rec.Visible = (visibleBands >> band & 1) != 0;
         rec.Transparent = false;
-        rec.Value = band == DataBand ? DataCode::DeactivateSame : CtlLevel::Low;
+        rec.Value = band == DataBand ? DataCodes::DeactivateSame : CtlLevels::Low;
         rec.OutputBit = 0;
         AddActPtFromRecord(rec);
     }
@@ -461,7 +461,7 @@ TIdleConfig TWform::GetIdleConfig() const {
 void TWform::ApplyIdleConfig(const TIdleConfig& config) {
     if (TActPt* data = Bands_[DataBand].RightMost()) {
         TDataActPt& d = *data->AsData();
-        d.DataCode = DataCode::WithActivity(d.DataCode, DataCode::IsActive(config.DataCode));
+        d.DataCode = DataCodes::WithActivity(d.DataCode, DataCodes::IsActive(config.DataCode));
         NotifyBandChanged(DataBand);
     }
     for (int n = 0; n < CtrlBandCount; ++n) {
@@ -480,11 +480,11 @@ TIdleRulesResult TWform::ApplyIdleRules() {
         TActPt* data = Bands_[DataBand].RightMost();
         if (data != nullptr && AtIdle(*data)) {
             TDataActPt& d = *data->AsData();
-            if (d.DataCode == DataCode::DeactivateNext) {
-                d.DataCode = DataCode::DeactivateSame;
+            if (d.DataCode == DataCodes::DeactivateNext) {
+                d.DataCode = DataCodes::DeactivateSame;
                 result.DataCodeChanged = true;
-            } else if (d.DataCode == DataCode::ActivateNext) {
-                d.DataCode = DataCode::ActivateSame;
+            } else if (d.DataCode == DataCodes::ActivateNext) {
+                d.DataCode = DataCodes::ActivateSame;
                 result.DataCodeChanged = true;
             }
             NotifyBandChanged(DataBand);

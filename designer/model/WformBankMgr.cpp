@@ -39,6 +39,13 @@ void TWformBankMgr::SetCurrentBank(int bank) {
     }
 }
 
+void TWformBankMgr::RestoreCurrentBank(int bank) {
+    if (bank < 0 || bank >= BankCount) {
+        throw TTarvError("Bank index out of range.");
+    }
+    CurrentBank_ = bank;
+}
+
 void TWformBankMgr::SetEnabledBanks(int count) {
     if (count < 0 || count > BankCount) {
         throw TTarvError("Enabled bank count out of range.");

@@ -34,6 +34,9 @@ public:
     // Selects `bank` only when it is an enabled bank (0 <= bank < EnabledBanks); otherwise nothing
     // changes.
     void SetCurrentBank(int bank);
+    // Sets the current bank whether or not it is enabled, as a project file stores it; throws
+    // TTarvError outside 0..7.
+    void RestoreCurrentBank(int bank);
 
     int GetEnabledBanks() const { return EnabledBanks_; }
     // Stores the number of banks in use; throws TTarvError outside 0..8.

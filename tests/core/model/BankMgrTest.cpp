@@ -59,6 +59,11 @@ TEST(WformBankMgr, CurrentBankMustBeEnabled) {
     }
     EXPECT_THROW(mgr.SetEnabledBanks(9), TTarvError);
     EXPECT_EQ(mgr.GetEnabledBanks(), 2);
+    // A project file's current bank is taken as stored, within the eight banks.
+    mgr.RestoreCurrentBank(6);
+    EXPECT_EQ(mgr.GetCurrentBank(), 6);
+    EXPECT_THROW(mgr.RestoreCurrentBank(8), TTarvError);
+    EXPECT_EQ(mgr.GetCurrentBank(), 6);
 }
 
 TEST(WformBankMgr, CurrentBankListsAndIndexChecks) {
@@ -147,7 +152,7 @@ TEST(WformBankMgr, CopyWformCopiesPointsNotStates) {
     TWform& src = mgr.Wform(2, 0);
     TWform& dst = mgr.Wform(2, 3);
     Show(src);
-    AddPt(src, Ctrl0, 4, CtlLevel::High);
+    AddPt(src, Ctrl0, 4, CtlLevels::High);
     TStatusActPt& dec = *AddPt(src, StatusBand, 2)->AsStatus();
     dec.TermA = 6;
     dec.LFunc = 2;
@@ -254,7 +259,7 @@ TEST(WformPoints, FromRecordKindsSizesAndSkippedBands) {
 
 TEST(WformPoints, DefaultPointsFillOnlyEmptyDataAndControlBands) {
     TWform wf;
-    TActPt* own = AddPt(wf, Ctrl0 + 2, 5, CtlLevel::High);
+    TActPt* own = AddPt(wf, Ctrl0 + 2, 5, CtlLevels::High);
     // Data, Ctrl0 and Ctrl3 visible.
     const TBandMask visible = (1u << DataBand) | (1u << Ctrl0) | (1u << (Ctrl0 + 3));
     wf.AddDefaultActPts(visible);

@@ -78,14 +78,14 @@ TEST(IdleRules, EachAddressPointThatEndsUpAtIdleGoes) {
 TEST(IdleRules, DeletingAnAddressPointAppliesTheRulesAgain) {
     TWform wf;
     Show(wf);
-    TActPt* data = AddPt(wf, DataBand, 3, DataCode::ActivateNext);
+    TActPt* data = AddPt(wf, DataBand, 3, DataCodes::ActivateNext);
     AddPt(wf, AddrBand, 5);
     wf.DeriveStates();
 
     const TIdleRulesResult r = wf.ApplyIdleRules();
     EXPECT_EQ(r.AddrPtsDeleted, 1);
     // With the address point gone, IDLE begins at the data point, which may not fetch there.
-    EXPECT_EQ(data->AsData()->DataCode, DataCode::ActivateSame);
+    EXPECT_EQ(data->AsData()->DataCode, DataCodes::ActivateSame);
     EXPECT_TRUE(r.DataCodeChanged);
     EXPECT_EQ(ViewStates(wf), (std::vector<StateView>{{"s0", 0, 3, false, "3 cycles"},
                                                       {"IDLE", 3, 17, false, ""}}));
@@ -109,11 +109,11 @@ TEST(IdleConfig, RightMostPointsOrDefaults) {
 
     TWform wf;
     Show(wf);
-    AddPt(wf, DataBand, 2, DataCode::ActivateSgl);
-    AddPt(wf, Ctrl0 + 1, 3, CtlLevel::High);
-    AddPt(wf, Ctrl0 + 4, 1, CtlLevel::TriState);
+    AddPt(wf, DataBand, 2, DataCodes::ActivateSgl);
+    AddPt(wf, Ctrl0 + 1, 3, CtlLevels::High);
+    AddPt(wf, Ctrl0 + 4, 1, CtlLevels::TriState);
     TIdleConfig expected;
-    expected.DataCode = DataCode::ActivateSgl;
+    expected.DataCode = DataCodes::ActivateSgl;
     expected.CtlLevel = {3, 2, 3, 3, 1, 3};
     EXPECT_EQ(wf.GetIdleConfig(), expected);
 }
@@ -151,20 +151,20 @@ TEST(IdleConfig, ControlLevelsGoToRightMostPointOfNonEmptyBands) {
     TWform wf;
     wf.PrepareForShow(AllBandsMask);
     TActPt* firstCtrl0 = wf.Band(Ctrl0).RightMost();
-    TActPt* lastCtrl0 = AddPt(wf, Ctrl0, 5, CtlLevel::Low);
+    TActPt* lastCtrl0 = AddPt(wf, Ctrl0, 5, CtlLevels::Low);
     // Ctrl5 emptied: it has nothing to receive.
     wf.RemoveActPt(wf.Band(Ctrl0 + 5).RightMost());
     BandLog log;
     wf.SetObserver(&log);
 
     TIdleConfig config;
-    config.CtlLevel = {CtlLevel::High, CtlLevel::TriState, 3, 3, 3, CtlLevel::High};
+    config.CtlLevel = {CtlLevels::High, CtlLevels::TriState, 3, 3, 3, CtlLevels::High};
     wf.ApplyIdleConfig(config);
 
-    EXPECT_EQ(lastCtrl0->AsCtrl()->Level, CtlLevel::High);
+    EXPECT_EQ(lastCtrl0->AsCtrl()->Level, CtlLevels::High);
     EXPECT_EQ(lastCtrl0->AsCtrl()->OutputBit, 1);
-    EXPECT_EQ(firstCtrl0->AsCtrl()->Level, CtlLevel::Low);
-    EXPECT_EQ(wf.Band(Ctrl0 + 1).RightMost()->AsCtrl()->Level, CtlLevel::TriState);
+    EXPECT_EQ(firstCtrl0->AsCtrl()->Level, CtlLevels::Low);
+    EXPECT_EQ(wf.Band(Ctrl0 + 1).RightMost()->AsCtrl()->Level, CtlLevels::TriState);
     EXPECT_TRUE(wf.Band(Ctrl0 + 5).Empty());
     EXPECT_EQ(log.Bands, (std::vector<int>{DataBand, 3, 4, 5, 6, 7}));
     EXPECT_EQ(wf.GetIdleConfig().CtlLevel, (std::array<std::uint8_t, 6>{2, 1, 3, 3, 3, 3}));
