@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <initializer_list>
 #include <string>
@@ -695,7 +696,11 @@ bool WriteSourceFile(const DataImage& image, const std::string& path) {
     if (TARV_GetU32(image.ImageLength) < ImageSize) {
         return false;
     }
-    return ReplaceFile(path, GenerateSource(image));
+    try {
+        return ReplaceFile(path, GenerateSource(image));
+    } catch (const std::exception&) {
+        return false; // out of memory while building the text
+    }
 }
 
 } // namespace tarv

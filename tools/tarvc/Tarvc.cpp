@@ -96,7 +96,7 @@ bool ReadImageFile(const std::string& path, DataImage& image, std::string& messa
         const auto size = haveSize && total > ImageSize ? static_cast<long long>(info.st_size)
                                                         : static_cast<long long>(total);
         message = "'" + path + "' is not a data image: it holds " + std::to_string(size) +
-                  " bytes, an image exactly " + std::to_string(ImageSize);
+                  " bytes, a data image exactly " + std::to_string(ImageSize);
         return false;
     }
     // DataImage is declared as bytes only (no padding), so the file is its exact byte layout.
