@@ -20,14 +20,14 @@ using test::ViewStates;
 constexpr int Ctrl0 = FirstCtrlBand;
 constexpr int Ctrl1 = FirstCtrlBand + 1;
 
-struct PtSpec {
+struct PointAt {
     int Band;
     int Column;
 };
 
 struct DeriveCase {
     const char* Name;
-    std::vector<PtSpec> Points; // besides the default column-0 points
+    std::vector<PointAt> Points; // besides the default column-0 points
     std::vector<StateView> States;
     int TerminatorColumn; // -1: none
 };
@@ -43,7 +43,7 @@ TEST_P(DeriveStatesTable, StatesFollowThePositions) {
     const DeriveCase& c = GetParam();
     TWform wf;
     Show(wf);
-    for (const PtSpec& p : c.Points) {
+    for (const PointAt& p : c.Points) {
         AddPt(wf, p.Band, p.Column);
     }
     wf.DeriveStates();
