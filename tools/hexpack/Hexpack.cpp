@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -97,8 +98,16 @@ std::string ReadWholeFile(const std::string& name) {
     if (!file) {
         throw THexpackError(kCannotOpenInput);
     }
+    // One allocation when the size is known (a regular file), growing reads otherwise.
     std::string data;
-    char buffer[65536];
+    std::error_code error;
+    if (std::filesystem::is_regular_file(name, error)) {
+        const std::uintmax_t size = std::filesystem::file_size(name, error);
+        if (!error && size < data.max_size()) {
+            data.reserve(static_cast<std::size_t>(size));
+        }
+    }
+    char buffer[16384];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         data.append(buffer, n);
@@ -109,9 +118,9 @@ std::string ReadWholeFile(const std::string& name) {
     return data;
 }
 
-// Writes `data` to an open output file and closes it.
-bool WriteAndClose(TFilePtr file, const std::string& data) {
-    const bool written = std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();
+// Writes `size` bytes to an open output file and closes it.
+bool WriteAndClose(TFilePtr file, const void* data, std::size_t size) {
+    const bool written = size == 0 || std::fwrite(data, 1, size, file.get()) == size;
     return std::fclose(file.release()) == 0 && written;
 }
 
@@ -546,14 +555,16 @@ int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostrea
         if (!file) {
             throw THexpackError(kCannotCreateOutput);
         }
-        std::string content;
+        std::string content; // IIC bytes or A51 text; BIX is written straight from the image
+        const void* data = nullptr;
+        std::size_t size = 0;
         std::size_t byteCount = 0;
         std::size_t codeBytes = 0;
         try {
             switch (s.OutputType) {
             case TOutputType::Bix:
-                content.assign(reinterpret_cast<const char*>(image.Bytes.data()), s.MemSize);
-                byteCount = s.MemSize;
+                data = image.Bytes.data();
+                size = byteCount = s.MemSize;
                 break;
             case TOutputType::Iic:
                 BuildIic(s, image, content, codeBytes, out);
@@ -566,10 +577,14 @@ int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostrea
             }
         } catch (const THexpackError&) {
             // The file keeps what was produced before the error.
-            WriteAndClose(std::move(file), content);
+            WriteAndClose(std::move(file), content.data(), content.size());
             throw;
         }
-        if (!WriteAndClose(std::move(file), content)) {
+        if (data == nullptr) {
+            data = content.data();
+            size = content.size();
+        }
+        if (!WriteAndClose(std::move(file), data, size)) {
             throw THexpackError(kCannotWriteOutput);
         }
 
