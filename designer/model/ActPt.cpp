@@ -32,6 +32,17 @@ TStatusActPt::TStatusActPt() : TActPt(TActPtKind::Status, StatusBand) {
     Height = DecisionPtHeight;
 }
 
+namespace {
+int CheckedCtrlBand(int band) {
+    if (!IsCtrlBand(band)) {
+        throw TTarvError("Not a control band.");
+    }
+    return band;
+}
+} // namespace
+
+TCtrlActPt::TCtrlActPt(int bandIndex) : TActPt(TActPtKind::Ctrl, CheckedCtrlBand(bandIndex)) {}
+
 void TCtrlActPt::UpdateOutputBit() {
     if (Level == CtlLevels::TriState || Level == CtlLevels::High) {
         OutputBit = 1;
@@ -45,7 +56,7 @@ std::unique_ptr<TActPt> MakeActPt(int band) {
     case DataBand:
         return std::make_unique<TDataActPt>();
     case AddrBand:
-        return std::make_unique<TActPt>(TActPtKind::Addr, AddrBand);
+        return std::unique_ptr<TActPt>(new TActPt(TActPtKind::Addr, AddrBand));
     case StatusBand:
         return std::make_unique<TStatusActPt>();
     default:

@@ -16,9 +16,11 @@ enum class TActPtKind : std::uint8_t {
     Terminator // no band: ends a trailing decision state one column after it
 };
 
+class TActPt;
 class TDataActPt;
 class TStatusActPt;
 class TCtrlActPt;
+class TWform;
 
 // Data codes: odd codes drive the data bus in the state the point begins, even codes release it.
 // Pairs by transfer kind: 1/2 same data, 3/4 next FIFO data, 5/6 single transaction, 7/8 CRC.
@@ -59,7 +61,6 @@ constexpr bool IsValid(std::uint8_t level) {
 // add their values. Positions are editor pixels (see CycleGrid.h).
 class TActPt {
 public:
-    TActPt(TActPtKind kind, int bandIndex);
     virtual ~TActPt() = default;
 
     TActPt(const TActPt&) = delete;
@@ -88,7 +89,15 @@ public:
     bool Visible = true;
     bool Transparent = false;
 
+protected:
+    // Kind and band always agree: points are made by their own class, by MakeActPt (address
+    // points) or by the waveform (its Terminator).
+    TActPt(TActPtKind kind, int bandIndex);
+
 private:
+    friend std::unique_ptr<TActPt> MakeActPt(int band);
+    friend class TWform;
+
     TActPtKind Kind_;
     int BandIndex_;
 };
@@ -113,7 +122,8 @@ public:
 
 class TCtrlActPt : public TActPt {
 public:
-    explicit TCtrlActPt(int bandIndex) : TActPt(TActPtKind::Ctrl, bandIndex) {}
+    // Throws TTarvError for a band that is not a control band (3..8).
+    explicit TCtrlActPt(int bandIndex);
     std::uint8_t Level = CtlLevels::Low;
     std::int32_t OutputBit = 0;
 

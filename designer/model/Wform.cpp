@@ -229,7 +229,7 @@ void TWform::RebuildTerminator() {
         return;
     }
     if (Terminator_ == nullptr) {
-        Terminator_ = std::make_unique<TActPt>(TActPtKind::Terminator, NoBand);
+        Terminator_.reset(new TActPt(TActPtKind::Terminator, NoBand));
         Terminator_->Top = ActPtTop(StatusBand);
         Terminator_->Enabled = false;
         Terminator_->Visible = false;

@@ -310,6 +310,7 @@ TEST(WformPoints, RemoveTakesThePointOutOfBothLists) {
     EXPECT_EQ(wf.Band(Ctrl0 + 1).FindAt(ApLeft(3), other), nullptr);
     EXPECT_THROW(wf.AddActPt(nullptr), TTarvError);
     EXPECT_THROW(MakeActPt(9), TTarvError);
+    EXPECT_THROW(TCtrlActPt{DataBand}, TTarvError); // a point's kind always matches its band
 }
 
 TEST(WformPoints, DraggingBackAndForthBalancesPanels) {
