@@ -272,16 +272,16 @@ TEST_F(HexpackRun, ErrorsTable) {
         {"data not hex", ":03000000020Z10EB\n", {"in.hex"}, invalidHex},
         {"record type 06", ":00000006FA\n:00000001FF\n", {"in.hex"}, invalidHex},
         {"extended linear address with a short value", ":0100000400FB\n", {"in.hex"}, invalidHex},
-        {"extended linear address above 64 KiB",
+        {"extended linear address, non-zero base",
          ":020000040001F9\n" + good,
          {"in.hex"},
-         "Error: Extended address record (type 04, base 0x0001) places data above 64 KiB, which "
-         "the image cannot hold.\n"},
-        {"extended segment address above 64 KiB",
-         ":020000021000EC\n" + good,
+         "Error: Extended address record with a non-zero base (type 04, value 0x0001): the image "
+         "holds 16-bit addresses only.\n"},
+        {"extended segment address, non-zero base",
+         ":020000020010EC\n" + good,
          {"in.hex"},
-         "Error: Extended address record (type 02, base 0x1000) places data above 64 KiB, which "
-         "the image cannot hold.\n"},
+         "Error: Extended address record with a non-zero base (type 02, value 0x0010): the image "
+         "holds 16-bit addresses only.\n"},
         {"record one byte past MemSize",
          HexRecords(0x1FF0, std::vector<std::uint8_t>(17, 1)),
          {"in.hex"},

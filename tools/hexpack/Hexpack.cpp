@@ -338,9 +338,10 @@ void LoadIntelHex(std::string_view text, std::uint32_t memSize, TImage& image) {
             }
             const int base = HexByte(data) << 8 | HexByte(data + 2);
             if (base != 0) {
+                // A non-zero base moves what follows off the image's 16-bit addresses.
                 throw THexpackError(
-                    Format("Extended address record (type %02X, base 0x%04X) places data above "
-                           "64 KiB, which the image cannot hold.",
+                    Format("Extended address record with a non-zero base (type %02X, value "
+                           "0x%04X): the image holds 16-bit addresses only.",
                            type, base));
             }
             break;
