@@ -93,6 +93,28 @@ TEST(HexpackLoad, RawInputStopsAtMemSize) {
     EXPECT_EQ(cut.Bytes[4], 0xAA);
 }
 
+class HexpackInputFile : public ScratchDirTest {};
+
+// Files are read as they are loaded: long lines, endless devices and data after the end record
+// cost no memory and no time.
+TEST_F(HexpackInputFile, ReadingIsBounded) {
+    Put("long.hex", ":03000000020010EB" + std::string(200000, 'x') + "\n:0100100042AD\n" +
+                        ":00000001FF\n" + std::string(100000, '?'));
+    const TRunResult r = RunProgram({"-O", "long.bin", "long.hex"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string bix = Get("long.bin");
+    EXPECT_EQ(bix.substr(0, 4), std::string("\x02\x00\x10\xAA", 4));
+    EXPECT_EQ(bix[0x10], '\x42');
+
+    fs::create_symlink("/dev/zero", Dir / "zero");
+    const TRunResult hex = RunProgram({"zero"});
+    EXPECT_EQ(hex.ExitCode, 2);
+    EXPECT_EQ(hex.Err, "Error: The input file is not a valid hex file.\n");
+    const TRunResult raw = RunProgram({"-BI", "-M", "0x1000", "zero"});
+    ASSERT_EQ(raw.ExitCode, 0) << raw.Err;
+    EXPECT_EQ(Get("zero.bix"), std::string(0x1000, '\0'));
+}
+
 TEST(HexpackScan, PlainAndCompressedBlocks) {
     using TRanges = std::vector<std::pair<unsigned, unsigned>>; // present [from, to)
     struct TCase {

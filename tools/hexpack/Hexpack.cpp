@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -92,31 +91,6 @@ struct TFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
-
-std::string ReadWholeFile(const std::string& name) {
-    TFilePtr file(std::fopen(name.c_str(), "rb"));
-    if (!file) {
-        throw THexpackError(kCannotOpenInput);
-    }
-    // One allocation when the size is known (a regular file), growing reads otherwise.
-    std::string data;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(name, error)) {
-        const std::uintmax_t size = std::filesystem::file_size(name, error);
-        if (!error && size < data.max_size()) {
-            data.reserve(static_cast<std::size_t>(size));
-        }
-    }
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        data.append(buffer, n);
-    }
-    if (std::ferror(file.get())) {
-        throw THexpackError(kCannotOpenInput); // a folder, or a read that failed
-    }
-    return data;
-}
 
 // Writes `size` bytes to an open output file and closes it.
 bool WriteAndClose(TFilePtr file, const void* data, std::size_t size) {
@@ -285,73 +259,141 @@ std::string DerivedOutputName(std::string_view source, TOutputType type) {
     return name;
 }
 
+namespace {
+
+// Loads one line of Intel HEX; false after the end record. A record is ":", count (2 digits),
+// address (4), type (2) and 2 x count data digits; the checksum after them is not read.
+bool LoadRecord(const char* line, std::size_t length, std::uint32_t memSize, TImage& image) {
+    if (length < 9 || line[0] != ':') {
+        throw THexpackError(kInvalidHex);
+    }
+    const int count = HexByte(line + 1);
+    const int addrHi = HexByte(line + 3);
+    const int addrLo = HexByte(line + 5);
+    const int type = HexByte(line + 7);
+    if (count < 0 || addrHi < 0 || addrLo < 0 || type < 0 ||
+        length < 9 + 2 * static_cast<std::size_t>(count)) {
+        throw THexpackError(kInvalidHex);
+    }
+    const std::uint32_t address = static_cast<std::uint32_t>(addrHi << 8 | addrLo);
+    const char* data = line + 9;
+    for (int i = 0; i < count; ++i) {
+        if (HexByte(data + 2 * i) < 0) {
+            throw THexpackError(kInvalidHex);
+        }
+    }
+
+    switch (type) {
+    case 0x00: {
+        if (address + static_cast<std::uint32_t>(count) > memSize) {
+            throw THexpackError(
+                Format("Error:  Input image too big for output file size.  Addr = 0x%x, "
+                       "len = 0x%x.\n",
+                       address, count),
+                true);
+        }
+        std::uint8_t* bytes = image.Bytes.data() + address;
+        for (int i = 0; i < count; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(HexByte(data + 2 * i));
+        }
+        std::memset(image.Present.data() + address, 1, static_cast<std::size_t>(count));
+        break;
+    }
+    case 0x01:
+        return false;
+    case 0x02:   // extended segment address: base = value * 16
+    case 0x04: { // extended linear address: base = value << 16
+        if (count != 2) {
+            throw THexpackError(kInvalidHex);
+        }
+        const int base = HexByte(data) << 8 | HexByte(data + 2);
+        if (base != 0) {
+            // A non-zero base moves what follows off the image's 16-bit addresses.
+            throw THexpackError(
+                Format("Extended address record with a non-zero base (type %02X, value "
+                       "0x%04X): the image holds 16-bit addresses only.",
+                       type, base));
+        }
+        break;
+    }
+    case 0x03: // start addresses: nothing to load
+    case 0x05:
+        break;
+    default:
+        throw THexpackError(kInvalidHex);
+    }
+    return true;
+}
+
+// The longest line prefix a record can use: ":", count, address, type and 255 data bytes.
+constexpr std::size_t kLongestRecord = 9 + 2 * 255;
+
+// Loads Intel HEX from a file as it is read, up to the end record. Only the first
+// kLongestRecord + 1 characters of a line are kept (no record reaches further), so any input,
+// however long its lines, is loaded in bounded memory.
+void LoadIntelHexFile(std::FILE* file, std::uint32_t memSize, TImage& image) {
+    std::string line;
+    line.reserve(kLongestRecord + 1);
+    char buffer[16384];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        const char* p = buffer;
+        const char* const end = buffer + n;
+        while (p < end) {
+            const auto* newline =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* const stop = newline != nullptr ? newline : end;
+            const std::size_t room = kLongestRecord + 1 - line.size();
+            line.append(p, std::min(room, static_cast<std::size_t>(stop - p)));
+            if (!line.empty() && line[0] != ':') {
+                throw THexpackError(kInvalidHex);
+            }
+            if (newline == nullptr) {
+                break;
+            }
+            if (!LoadRecord(line.data(), line.size(), memSize, image)) {
+                return;
+            }
+            line.clear();
+            p = newline + 1;
+        }
+    }
+    if (std::ferror(file)) {
+        throw THexpackError(kCannotOpenInput); // a folder, or a read that failed
+    }
+    if (!line.empty()) {
+        LoadRecord(line.data(), line.size(), memSize, image); // a last line without line feed
+    }
+}
+
+// Reads up to `limit` bytes of a file.
+std::string ReadRawFile(std::FILE* file, std::size_t limit) {
+    std::string data(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const std::size_t n = std::fread(data.data() + got, 1, limit - got, file);
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    if (std::ferror(file)) {
+        throw THexpackError(kCannotOpenInput);
+    }
+    data.resize(got);
+    return data;
+}
+
+} // namespace
+
 void LoadIntelHex(std::string_view text, std::uint32_t memSize, TImage& image) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t end = std::min(text.find('\n', pos), text.size());
-        const char* line = text.data() + pos;
-        const std::size_t length = end - pos;
-        pos = end + 1;
-
-        // ":" count(2) address(4) type(2) data(2 x count); the checksum is not read.
-        if (length < 9 || line[0] != ':') {
-            throw THexpackError(kInvalidHex);
-        }
-        const int count = HexByte(line + 1);
-        const int addrHi = HexByte(line + 3);
-        const int addrLo = HexByte(line + 5);
-        const int type = HexByte(line + 7);
-        if (count < 0 || addrHi < 0 || addrLo < 0 || type < 0 ||
-            length < 9 + 2 * static_cast<std::size_t>(count)) {
-            throw THexpackError(kInvalidHex);
-        }
-        const std::uint32_t address = static_cast<std::uint32_t>(addrHi << 8 | addrLo);
-        const char* data = line + 9;
-        for (int i = 0; i < count; ++i) {
-            if (HexByte(data + 2 * i) < 0) {
-                throw THexpackError(kInvalidHex);
-            }
-        }
-
-        switch (type) {
-        case 0x00: {
-            if (address + static_cast<std::uint32_t>(count) > memSize) {
-                throw THexpackError(
-                    Format("Error:  Input image too big for output file size.  Addr = 0x%x, "
-                           "len = 0x%x.\n",
-                           address, count),
-                    true);
-            }
-            std::uint8_t* bytes = image.Bytes.data() + address;
-            for (int i = 0; i < count; ++i) {
-                bytes[i] = static_cast<std::uint8_t>(HexByte(data + 2 * i));
-            }
-            std::memset(image.Present.data() + address, 1, static_cast<std::size_t>(count));
-            break;
-        }
-        case 0x01:
+        if (!LoadRecord(text.data() + pos, end - pos, memSize, image)) {
             return;
-        case 0x02:   // extended segment address: base = value * 16
-        case 0x04: { // extended linear address: base = value << 16
-            if (count != 2) {
-                throw THexpackError(kInvalidHex);
-            }
-            const int base = HexByte(data) << 8 | HexByte(data + 2);
-            if (base != 0) {
-                // A non-zero base moves what follows off the image's 16-bit addresses.
-                throw THexpackError(
-                    Format("Extended address record with a non-zero base (type %02X, value "
-                           "0x%04X): the image holds 16-bit addresses only.",
-                           type, base));
-            }
-            break;
         }
-        case 0x03: // start addresses: nothing to load
-        case 0x05:
-            break;
-        default:
-            throw THexpackError(kInvalidHex);
-        }
+        pos = end + 1;
     }
 }
 
@@ -543,12 +585,16 @@ int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostrea
 
         TImage image;
         if (s.HasSource) {
-            const std::string input = ReadWholeFile(s.SourceName);
+            TFilePtr input(std::fopen(s.SourceName.c_str(), "rb"));
+            if (!input) {
+                throw THexpackError(kCannotOpenInput);
+            }
             if (s.InputType == TInputType::RawBinary) {
-                LoadRawBinary({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()},
+                const std::string raw = ReadRawFile(input.get(), s.MemSize);
+                LoadRawBinary({reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()},
                               s.MemSize, image);
             } else {
-                LoadIntelHex(input, s.MemSize, image);
+                LoadIntelHexFile(input.get(), s.MemSize, image);
             }
         }
 
