@@ -3,11 +3,7 @@
 // The export plug-in's job without its GUI: the identity record and the execute sequence, with
 // the file dialog behind a chooser function so that tests run it headless.
 
-#include "TARVPlugIn.h"
-
-#include <functional>
-#include <optional>
-#include <string>
+#include "PlugInCore.h"
 
 namespace tarv {
 
@@ -16,9 +12,6 @@ inline constexpr const char* ExportPlugInName = "Export to TARV.c file";
 inline constexpr const char* ExportPlugInDescription =
     "Export TARV data to a new or existing TARV.c file";
 inline constexpr const char* ExportDialogTitle = "Select a File to Export...";
-
-// Asks the user for the file to write; no value when the user cancels.
-using TFileChooser = std::function<std::optional<std::string>()>;
 
 // Fills `identity` for the export plug-in. Returns 0 and writes nothing when `identity` is null
 // or its Size is below 344; otherwise sets Size 344, Flags PlugInExport, the zero-padded name and

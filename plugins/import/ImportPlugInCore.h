@@ -3,12 +3,7 @@
 // The GUI-free half of the import plug-in's two exports: the identity record and the execute
 // sequence with the file chooser as a seam, so that everything but the dialog runs headless.
 
-#include "TARVPlugIn.h"
-
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
+#include "PlugInCore.h"
 
 namespace tarv {
 
@@ -22,12 +17,9 @@ inline constexpr const char* ImportPlugInDescription =
 // below 344; otherwise Size 344, Flags PlugInImport, the name and description zero-padded, 1.
 std::int32_t FillImportIdentity(PlugInIdentity* identity);
 
-// Asks for the file to import; no value when the user cancels.
-using TImportFileChooser = std::function<std::optional<std::string>()>;
-
 // The execute sequence: 0 without touching the image when it is null or its ImageLength is below
 // 2478; otherwise ImageLength is set to 2478, the chooser asks for the file (cancel: 0) and the
 // file is read into the image (1 on success, 0 on any failure).
-std::int32_t ExecuteImport(DataImage* image, const TImportFileChooser& chooseFile);
+std::int32_t ExecuteImport(DataImage* image, const TFileChooser& chooseFile);
 
 } // namespace tarv

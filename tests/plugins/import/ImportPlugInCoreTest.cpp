@@ -53,7 +53,7 @@ TEST(ImportIdentity, RefusesShortRecordsAndFillsTheRest) {
 
 TEST(ImportExecute, ChecksTheImageBeforeAskingForAFile) {
     int asked = 0;
-    const TImportFileChooser cancel = [&asked]() -> std::optional<std::string> {
+    const TFileChooser cancel = [&asked]() -> std::optional<std::string> {
         ++asked;
         return std::nullopt;
     };
