@@ -5,6 +5,8 @@
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
 
+#include "ImageCompare.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -142,17 +144,7 @@ DataImage ExpectedImport(const DataImage& source) {
     return image;
 }
 
-void ExpectSameImage(const DataImage& actual, const DataImage& expected) {
-    const auto* a = reinterpret_cast<const std::uint8_t*>(&actual);
-    const auto* e = reinterpret_cast<const std::uint8_t*>(&expected);
-    for (std::size_t i = 0; i < sizeof(DataImage); ++i) {
-        if (a[i] != e[i]) {
-            ADD_FAILURE() << "first difference at image offset " << i << ": got " << int(a[i])
-                          << ", expected " << int(e[i]);
-            return;
-        }
-    }
-}
+using test::ExpectSameImage;
 
 const TNames ShortNames = {{"SnglRd", "SnglWr", "FifoRd", "FifoWr"},
                            {"nCS", "nRD", "", "A B", "", "x"},

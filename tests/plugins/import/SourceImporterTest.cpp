@@ -1,6 +1,8 @@
 #include "SourceImporter.h"
 #include "RynFixture.h"
 
+#include "ImageCompare.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -77,17 +79,7 @@ DataImage FixtureImage() {
     return image;
 }
 
-void ExpectSameImage(const DataImage& actual, const DataImage& expected) {
-    const auto* a = reinterpret_cast<const std::uint8_t*>(&actual);
-    const auto* e = reinterpret_cast<const std::uint8_t*>(&expected);
-    for (std::size_t i = 0; i < sizeof(DataImage); ++i) {
-        if (a[i] != e[i]) {
-            ADD_FAILURE() << "first difference at image offset " << i << ": got " << int(a[i])
-                          << ", expected " << int(e[i]);
-            return;
-        }
-    }
-}
+using test::ExpectSameImage;
 
 // ---- Line scanner ----------------------------------------------------------------------------
 
