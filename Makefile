@@ -27,6 +27,7 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@bench/hexpack_vs_objcopy.sh $(BUILD_DIR)/bin/HEXPACK
 
 run: deps
 	@echo "The Designer program is not built yet; 'make run' will build and start it once it exists." >&2
