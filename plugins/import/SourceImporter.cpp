@@ -1,5 +1,6 @@
 #include "SourceImporter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,11 +54,16 @@ bool TextAfterEquals(const TSourceScanner& scanner, std::string_view& text) {
     return true;
 }
 
-// A run of hexadecimal-looking characters converted as strtol(run, nullptr, 16) does.
+// The largest value of a 32-bit signed long, where the base-16 conversion saturates.
+constexpr long long LongMax32 = 0x7FFFFFFF;
+
+// A run of hexadecimal-looking characters converted as strtol(run, nullptr, 16) does with a 32-bit
+// long: an optional "0x" prefix, the hex digits up to the first other character, and any value
+// above 0x7FFFFFFF saturated to 0x7FFFFFFF. The width of long where this is built does not matter.
 std::uint8_t ConvertHexRun(std::string_view run) {
     const std::string copy(run);
-    const long value = std::strtol(copy.c_str(), nullptr, 16);
-    return static_cast<std::uint8_t>(static_cast<unsigned long>(value) & 0xFFu);
+    const long long value = std::min(std::strtoll(copy.c_str(), nullptr, 16), LongMax32);
+    return static_cast<std::uint8_t>(value & 0xFF);
 }
 
 // A label ending in a digit, such as "// Wave 2" or "// RDY5".

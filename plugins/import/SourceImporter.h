@@ -75,9 +75,10 @@ bool ReadCtlName(TSourceScanner& scanner, std::string_view label, char (&field)[
 
 // Finds `label` with FindNext and reads `count` hexadecimal values from the rest of that line into
 // `dest`: each value is the longest run of the characters "0123456789xABCDEFabcdef", converted as
-// the C library's base-16 strtol does (an optional "0x" prefix), of which the low 8 bits are
-// stored; commas and spaces separate the values. False when the label is missing or the line holds
-// fewer values. Values stored before a failure stay.
+// the C library's base-16 strtol does with a 32-bit long (an optional "0x" prefix; a value above
+// 0x7FFFFFFF saturates to 0x7FFFFFFF), of which the low 8 bits are stored; commas and spaces
+// separate the values. False when the label is missing or the line holds fewer values. Values
+// stored before a failure stay.
 bool ReadValues(TSourceScanner& scanner, std::string_view label, std::uint8_t* dest,
                 std::size_t count);
 

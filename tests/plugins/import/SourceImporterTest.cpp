@@ -204,7 +204,9 @@ TEST(ReadValues, HexRunsAsStrtolBase16LowEightBits) {
         {", , 0x1f ,  ab,", 2, true, {0x1F, 0xAB}},
         {"0x7", 1, true, {0x07}},
         {" 1FF 12345", 2, true, {0xFF, 0x45}},
-        {" FFFFFFFFFFFFFFFFFFFFFF", 1, true, {0xFF}}, // out of range: the largest long
+        // A 32-bit long: values above 0x7FFFFFFF saturate to it, whatever their low byte.
+        {" 7FFFFF80 80000000 0x123456789", 3, true, {0x80, 0xFF, 0xFF}},
+        {" FFFFFFFFFFFFFFFFFFFFFF", 1, true, {0xFF}},
         {" x5 0x 0xx5 5x", 4, true, {0x00, 0x00, 0x00, 0x05}},
         {" 0x01, 0x02, 0x03", 8, false, {0x01, 0x02, 0x03, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {" 0X40, 0x41", 2, false, {0x00, 0xEE}},
