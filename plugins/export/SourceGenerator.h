@@ -26,7 +26,9 @@ bool WriteSourceFile(const DataImage& image, const std::string& path);
 
 // Replaces the file at `path` by `contents` as a whole: the bytes go to a new file in the same
 // folder, which is flushed to disk and renamed over `path`, so a failed write never leaves half a
-// file. An existing file keeps its permission bits. Returns false on any failure.
+// file. An existing file keeps its permission bits. When `path` is a symbolic link, the link is
+// kept and the file it leads to is replaced (created when the link dangles), with the new file
+// written in that file's folder. Returns false on any failure.
 bool ReplaceFile(const std::string& path, std::string_view contents);
 
 } // namespace tarv

@@ -578,6 +578,60 @@ TEST_F(SourceFileTest, ReplacesAnExistingFileAsAWholeAndKeepsItsMode) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     ExpectFolderHolds({"TARV.c"});
+
+    // A name as long as a folder entry may be still leaves room for the temporary file.
+    const std::string longName = std::string(253, 'n') + ".c";
+    ASSERT_TRUE(WriteSourceFile(*image, (Dir / longName).string()));
+    EXPECT_EQ(Read(Dir / longName), GenerateSource(*image));
+    ExpectFolderHolds({"TARV.c", longName});
+}
+
+// Writing through a symbolic link replaces the file it leads to and keeps the link; the new file
+// is made in the target's folder, so nothing is left beside the link.
+TEST_F(SourceFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Dir / "work");
+    fs::create_directories(Dir / "store");
+    const fs::path target = Dir / "store" / "TARV.c";
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<fs::path, fs::path>> Links; // link, its text
+        bool TargetExists;
+    };
+    const TCase cases[] = {
+        {"relative", {{Dir / "work" / "TARV.c", "../store/TARV.c"}}, true},
+        {"absolute", {{Dir / "work" / "TARV.c", target}}, true},
+        {"chain",
+         {{Dir / "work" / "TARV.c", "hop.c"}, {Dir / "work" / "hop.c", "../store/TARV.c"}},
+         true},
+        {"dangling", {{Dir / "work" / "TARV.c", "../store/TARV.c"}}, false},
+    };
+    auto image = RynImage();
+    for (const TCase& c : cases) {
+        fs::remove_all(Dir / "work");
+        fs::remove_all(Dir / "store");
+        fs::create_directories(Dir / "work");
+        fs::create_directories(Dir / "store");
+        if (c.TargetExists) {
+            Write(target, "user text");
+            ::chmod(target.c_str(), 0600);
+        }
+        for (const auto& [link, text] : c.Links) {
+            fs::create_symlink(text, link);
+        }
+        ASSERT_TRUE(WriteSourceFile(*image, (Dir / "work" / "TARV.c").string())) << c.Name;
+        EXPECT_TRUE(fs::is_symlink(Dir / "work" / "TARV.c")) << c.Name;
+        EXPECT_EQ(fs::read_symlink(Dir / "work" / "TARV.c"), c.Links.front().second) << c.Name;
+        EXPECT_EQ(Read(target), GenerateSource(*image)) << c.Name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "work"), fs::directory_iterator()),
+                  std::ptrdiff_t(c.Links.size()))
+            << c.Name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "store"), fs::directory_iterator()), 1)
+            << c.Name;
+        if (c.TargetExists) {
+            EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600)) << c.Name;
+        }
+    }
 }
 
 TEST_F(SourceFileTest, RefusesAShortImageAndLeavesTheFileAlone) {
@@ -594,12 +648,16 @@ TEST_F(SourceFileTest, RefusesAShortImageAndLeavesTheFileAlone) {
 
 TEST_F(SourceFileTest, FailsWithoutLeavingAnythingWhenTheTargetCannotBeWritten) {
     std::filesystem::create_directories(Dir / "sub");
+    // Links that lead to no file that could be written: a loop, and a link to a folder.
+    std::filesystem::create_symlink("loop.c", Dir / "loop.c");
+    std::filesystem::create_symlink("sub", Dir / "folder.c");
     auto image = RynImage();
     for (const std::string& path : {(Dir / "missing" / "TARV.c").string(), (Dir / "sub").string(),
-                                    (Dir / "sub" / "").string(), std::string()}) {
+                                    (Dir / "sub" / "").string(), std::string(),
+                                    (Dir / "loop.c").string(), (Dir / "folder.c").string()}) {
         EXPECT_FALSE(WriteSourceFile(*image, path)) << path;
     }
-    ExpectFolderHolds({"sub"});
+    ExpectFolderHolds({"sub", "loop.c", "folder.c"});
     EXPECT_TRUE(std::filesystem::is_empty(Dir / "sub"));
 }
 
