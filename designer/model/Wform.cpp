@@ -289,10 +289,18 @@ void TWform::ReleasePanel(std::unique_ptr<TStatePanel> panel) {
 }
 
 TStatePanel& TWform::AppendStatePanel(std::int32_t left, std::int32_t width, const TStateRec& rec) {
+    return AppendPanel(left, width, rec, nullptr);
+}
+
+TStatePanel& TWform::AppendPanel(std::int32_t left, std::int32_t width, const TStateRec& rec,
+                                 const char* caption) {
     std::unique_ptr<TStatePanel> panel = TakePanel();
     panel->Left = left;
     panel->Width = width;
     panel->Rec = rec;
+    if (caption != nullptr) {
+        panel->Caption = caption;
+    }
     States_.push_back(std::move(panel));
     TStatePanel& added = *States_.back();
     if (Observer_ != nullptr) {
@@ -305,8 +313,7 @@ void TWform::CreateIdlePanel() {
     if (!States_.empty()) {
         return;
     }
-    TStatePanel& idle = AppendStatePanel(StatesRowLeft, StatesRowWidth, TStateRec{});
-    idle.Caption = "IDLE";
+    AppendPanel(StatesRowLeft, StatesRowWidth, TStateRec{}, "IDLE");
 }
 
 void TWform::PrepareForShow(TBandMask visibleBands) {
@@ -414,18 +421,16 @@ int TWform::StateIndexAt(int x) const {
 }
 
 int TWform::CyclesSinceLeft(int x) const {
-    bool found = false;
-    long long nearest = 0;
+    // The search starts from 1000 pixels, which stands for "no point": a point that far away
+    // counts as none.
+    constexpr long long None = 1000;
+    long long nearest = None;
     for (const TActPt* pt : ActPts_) {
         if (pt->Left < x) {
-            const long long distance = static_cast<long long>(x) - pt->Left;
-            if (!found || distance < nearest) {
-                nearest = distance;
-                found = true;
-            }
+            nearest = std::min(nearest, static_cast<long long>(x) - pt->Left);
         }
     }
-    return found ? static_cast<int>(nearest / CycleWidth) : 0;
+    return nearest == None ? 0 : static_cast<int>(nearest / CycleWidth);
 }
 
 bool TWform::AtIdle(const TActPt& pt) const {

@@ -136,7 +136,7 @@ public:
     bool HasActPtAt(int x) const;
     // Index of the state panel whose Left is x; 0 when none.
     int StateIndexAt(int x) const;
-    // Whole cycles from the nearest point left of x; 0 when there is none.
+    // Whole cycles from the nearest point left of x; 0 when there is none within 1000 pixels.
     int CyclesSinceLeft(int x) const;
     // The point stands at or right of the greatest Left in ActPts().
     bool AtIdle(const TActPt& pt) const;
@@ -161,6 +161,9 @@ public:
 private:
     void InsertSorted(TActPt* pt);
     void UnlistTerminator();
+    // Appends a panel and tells the observer once it is complete; a null caption leaves it empty.
+    TStatePanel& AppendPanel(std::int32_t left, std::int32_t width, const TStateRec& rec,
+                             const char* caption);
     std::unique_ptr<TStatePanel> TakePanel();
     void ReleasePanel(std::unique_ptr<TStatePanel> panel);
     void NotifyBandChanged(int band);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace tarv {
@@ -137,12 +138,16 @@ TEST(WformBankMgr, ClearedWaveformShowsDefaultsAgain) {
 struct Log : TWformObserver {
     int Added = 0, Removing = 0, PanelsAdded = 0, PanelsRemoving = 0, Derived = 0;
     std::vector<TWform*> Sources;
+    std::vector<std::string> PanelCaptions; // as each panel was announced
     void OnActPtAdded(TWform& w, TActPt& /*pt*/) override {
         ++Added;
         Sources.push_back(&w);
     }
     void OnActPtRemoving(TWform& /*w*/, TActPt& /*pt*/) override { ++Removing; }
-    void OnStatePanelAdded(TWform& /*w*/, TStatePanel& /*p*/) override { ++PanelsAdded; }
+    void OnStatePanelAdded(TWform& /*w*/, TStatePanel& p) override {
+        ++PanelsAdded;
+        PanelCaptions.push_back(p.Caption);
+    }
     void OnStatePanelRemoving(TWform& /*w*/, TStatePanel& /*p*/) override { ++PanelsRemoving; }
     void OnStatesChanged(TWform& /*w*/) override { ++Derived; }
 };
@@ -321,6 +326,7 @@ TEST(WformPoints, DraggingBackAndForthBalancesPanels) {
     AddPt(wf, Ctrl0, 2);
     TActPt* moving = AddPt(wf, Ctrl0 + 1, 4);
     wf.DeriveStates();
+    EXPECT_EQ(log.PanelCaptions, (std::vector<std::string>{"IDLE", "s0", "s1"}));
     const int added = log.PanelsAdded;
     const auto before = test::ViewStates(wf);
     for (int i = 0; i < 50; ++i) {

@@ -330,6 +330,11 @@ TEST(WformQueries, PositionsPointsAndStates) {
     for (const Case& c : cycles) {
         EXPECT_EQ(wf.CyclesSinceLeft(c.x), c.cycles) << "x = " << c.x;
     }
+    // A point 1000 pixels or more to the left counts as none (only a damaged file puts one there).
+    TWform far;
+    AddPt(far, Ctrl0, 0)->Left = -400;
+    EXPECT_EQ(far.CyclesSinceLeft(599), 34);
+    EXPECT_EQ(far.CyclesSinceLeft(600), 0);
 
     EXPECT_FALSE(wf.AtIdle(*decision)); // the Terminator stands right of it
     const TActPt* ctrl = wf.Band(Ctrl0).RightMost();
