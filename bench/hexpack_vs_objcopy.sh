@@ -18,7 +18,7 @@ done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cd "$work" # HEXPACK reads an argument starting with "/" as switches: give it relative names
+cd "$work" # the commands below name their files relative to it
 
 # 4096 data records of 16 bytes (the last one 15) from 0x0000 up, then the end record.
 awk 'BEGIN {

@@ -54,6 +54,18 @@ TEST(HexpackCommandLine, SwitchesAreReadLeftToRight) {
          }},
         {{"-a"}, [](TSettings& s) { s.OutputType = TOutputType::A51; }},
         {{"/A"}, [](TSettings& s) { s.OutputType = TOutputType::A51; }},
+        // An absolute path is the source: it has a further "/" or names an existing file.
+        {{"/A", "/work/fw.hex"},
+         [](TSettings& s) {
+             s.OutputType = TOutputType::A51;
+             s.HasSource = true;
+             s.SourceName = "/work/fw.hex";
+         }},
+        {{"/tmp"},
+         [](TSettings& s) {
+             s.HasSource = true;
+             s.SourceName = "/tmp";
+         }},
         {{"-A", "-B"}, [](TSettings&) {}},
         // BI sets the input type only; the output type stays what it was.
         {{"-A", "-bi"},
@@ -345,6 +357,13 @@ TEST_F(HexpackRun, ErrorsTable) {
     for (const auto& [c, file] : leavingFile) {
         check(c, file.first, file.second);
     }
+}
+
+TEST_F(HexpackRun, AbsoluteSourcePath) {
+    Put("fw.hex", HexRecords(0x0000, {0x02, 0x00, 0x10}));
+    const TRunResult r = RunProgram({"/I", (Dir / "fw.hex").string()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Get("fw.iic").size(), 7u + 4u + 3u + 5u);
 }
 
 // The in-process run and the program agree, messages included.

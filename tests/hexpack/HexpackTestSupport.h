@@ -57,8 +57,8 @@ struct TRunResult {
     std::string Err;
 };
 
-// A fresh, empty folder per test; the current directory while the test runs, because HEXPACK
-// takes an argument starting with "/" as a switch group and so is given relative names.
+// A fresh, empty folder per test; the current directory while the test runs, so that the tests
+// give HEXPACK short relative names.
 class ScratchDirTest : public ::testing::Test {
 protected:
     void SetUp() override;

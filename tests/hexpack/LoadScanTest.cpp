@@ -115,6 +115,26 @@ TEST_F(HexpackInputFile, ReadingIsBounded) {
     EXPECT_EQ(Get("zero.bix"), std::string(0x1000, '\0'));
 }
 
+// Records of 255 bytes, the longest there are (521-character lines), read from a file longer
+// than one read buffer, so that lines are split between reads.
+TEST_F(HexpackInputFile, LongestRecordsAcrossReads) {
+    std::string data(0x8000, '\0');
+    std::string hex;
+    for (std::size_t a = 0; a < data.size(); a += 255) {
+        std::vector<std::uint8_t> record(std::min<std::size_t>(255, data.size() - a));
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            record[i] = static_cast<std::uint8_t>((a + i) * 13 + 5);
+            data[a + i] = static_cast<char>(record[i]);
+        }
+        hex += HexRecord(0, static_cast<unsigned>(a), record);
+    }
+    Put("fw.hex", hex + HexRecord(1, 0, {}));
+    ASSERT_GT(hex.size(), 2u * 16384u);
+    const TRunResult r = RunProgram({"-M", "0x8000", "fw.hex"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(Get("fw.bix") == data);
+}
+
 TEST(HexpackScan, PlainAndCompressedBlocks) {
     using TRanges = std::vector<std::pair<unsigned, unsigned>>; // present [from, to)
     struct TCase {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -98,6 +99,20 @@ bool WriteAndClose(TFilePtr file, const void* data, std::size_t size) {
     return std::fclose(file.release()) == 0 && written;
 }
 
+// "-" always starts a switch group. "/" does too, except in an absolute path: an argument with a
+// further "/" or one that names an existing file is the source, so "/E" stays a switch group
+// while "/home/me/fw.hex" can be converted.
+bool IsSwitchGroup(const std::string& arg) {
+    if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
+        return false;
+    }
+    if (arg[0] == '-') {
+        return true;
+    }
+    std::error_code ignored;
+    return arg.find('/', 1) == std::string::npos && !std::filesystem::exists(arg, ignored);
+}
+
 std::string LocalDateText(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -120,7 +135,7 @@ TCommandLine ParseCommandLine(std::span<const std::string> args) {
     TSettings& s = result.Settings;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
+        if (!IsSwitchGroup(arg)) {
             s.HasSource = true;
             s.SourceName = arg;
             continue;
