@@ -426,7 +426,8 @@ TEST(ReadSource, TruncatedFilesFailUntilTheRoutineHeadingIsComplete) {
 
 TEST(ReadSource, MutatedFilesNeverWriteOutsideTheirFields) {
     std::mt19937 random(7);
-    const std::string alphabet = "=,x 0123456789ABCDEFabcdef\r\n\t\0};/*-";
+    using namespace std::string_literals; // the NUL must not end the alphabet
+    const std::string alphabet = "=,x 0123456789ABCDEFabcdef\r\n\t\0};/*-"s;
     auto pick = [&random](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
