@@ -69,7 +69,8 @@ void TClkConfig::SetClkSourceButtons(bool internal, bool external, bool ryn2) {
 }
 
 void TClkConfig::SetClkFreqIdx(int index) {
-    FreqIdx = std::clamp(index, 0, 1);
+    // The clock label reads any value but 0 as 48 MHz, and so does this bound.
+    FreqIdx = index == 0 ? 0 : 1;
 }
 
 void TClkConfig::SetExtClkMHz(int mhz) {

@@ -73,7 +73,7 @@ public:
     void SetIfClkOut(bool on) { IfClkOut = on; }
     bool InvertClkTicked() const { return InvertClk; }
     void SetInvertClk(bool on) { InvertClk = on; }
-    // 0 = "30 MHz", 1 = "48 MHz"; other values are bounded to that range.
+    // 0 = "30 MHz", 1 = "48 MHz"; any other value selects "48 MHz".
     int ClkFreqIdx() const { return FreqIdx; }
     void SetClkFreqIdx(int index);
     // The spin value cannot leave 5..48; other values are bounded to that range.

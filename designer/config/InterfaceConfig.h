@@ -130,6 +130,9 @@ public:
     // A new project for the selected chip: the default line names, the chip applied, the clock
     // reset to kNewProjectClkSettings under the chip's clock rules, the slave label "Un-named".
     // ADR selection, the other RDY and CTL options are as the chip application leaves them.
+    // It follows the acceptance of the chip (ApplyChipToClock), which sets the source caption.
+    // The committed clock record is GetClkSettings() afterwards, not kNewProjectClkSettings:
+    // a RYN chip reports no clock output.
     void NewProject();
 
     // ---- project file header -------------------------------------------------------------------

@@ -91,8 +91,12 @@ TEST(ClkConfig, SetClkSettingsRoundTripsAndBoundsValues) {
     EXPECT_EQ(clk.ClkFreqIdx(), 1);
     clk.SetExtClkMHz(49);
     EXPECT_EQ(clk.ExtClkMHz(), 48);
-    clk.SetClkFreqIdx(-3);
-    EXPECT_EQ(clk.ClkFreqIdx(), 0);
+    // Only 0 is "30 MHz"; every other value reads as "48 MHz", as the clock label shows it.
+    const struct { int Stored, Item; } items[] = {{0, 0}, {1, 1}, {-1, 1}, {-3, 1}, {2, 1}, {7, 1}};
+    for (const auto& c : items) {
+        clk.SetClkFreqIdx(c.Stored);
+        EXPECT_EQ(clk.ClkFreqIdx(), c.Item) << c.Stored;
+    }
 }
 
 TEST(ClkConfig, SourceButtonsAsStoredInAFile) {
