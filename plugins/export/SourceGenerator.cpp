@@ -703,6 +703,15 @@ bool ReplaceFile(const std::string& chosenPath, std::string_view contents) {
     if (exists && !S_ISREG(target.st_mode)) {
         return false;
     }
+    // Renaming over a file needs no right to write it; a file the user may not write (a
+    // read-only one) is refused as opening it for writing would refuse it.
+    if (exists) {
+        const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) {
+            return false;
+        }
+        ::close(probe);
+    }
 
     // The temporary file lives beside the target so that the rename stays on one file system. Its
     // name does not grow with the target's, so a target name at the system's length limit works.

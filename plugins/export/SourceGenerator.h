@@ -28,7 +28,8 @@ bool WriteSourceFile(const DataImage& image, const std::string& path);
 // folder, which is flushed to disk and renamed over `path`, so a failed write never leaves half a
 // file. An existing file keeps its permission bits. When `path` is a symbolic link, the link is
 // kept and the file it leads to is replaced (created when the link dangles), with the new file
-// written in that file's folder. Returns false on any failure.
+// written in that file's folder. An existing file that cannot be opened for writing is refused.
+// Returns false on any failure.
 bool ReplaceFile(const std::string& path, std::string_view contents);
 
 } // namespace tarv

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarv {
 namespace {
@@ -644,6 +645,18 @@ TEST_F(SourceFileTest, RefusesAShortImageAndLeavesTheFileAlone) {
     // A longer length field is accepted.
     TARV_SetU32(image->ImageLength, ImageSize + 100);
     EXPECT_TRUE(WriteSourceFile(*image, path.string()));
+}
+
+TEST_F(SourceFileTest, RefusesAFileThatCannotBeOpenedForWriting) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write a read-only file";
+    }
+    const auto path = Dir / "TARV.c";
+    Write(path, "user text");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_FALSE(WriteSourceFile(*RynImage(), path.string()));
+    EXPECT_EQ(Read(path), "user text");
+    ExpectFolderHolds({"TARV.c"});
 }
 
 TEST_F(SourceFileTest, FailsWithoutLeavingAnythingWhenTheTargetCannotBeWritten) {
