@@ -54,18 +54,14 @@ TEST(HexpackCommandLine, SwitchesAreReadLeftToRight) {
          }},
         {{"-a"}, [](TSettings& s) { s.OutputType = TOutputType::A51; }},
         {{"/A"}, [](TSettings& s) { s.OutputType = TOutputType::A51; }},
-        // An absolute path is the source: it has a further "/" or names an existing file.
+        // An absolute path is the source: it has a further "/" (or names a file at the root).
         {{"/A", "/work/fw.hex"},
          [](TSettings& s) {
              s.OutputType = TOutputType::A51;
              s.HasSource = true;
              s.SourceName = "/work/fw.hex";
          }},
-        {{"/tmp"},
-         [](TSettings& s) {
-             s.HasSource = true;
-             s.SourceName = "/tmp";
-         }},
+        {{"/"}, [](TSettings&) {}},
         {{"-A", "-B"}, [](TSettings&) {}},
         // BI sets the input type only; the output type stays what it was.
         {{"-A", "-bi"},
@@ -164,6 +160,7 @@ TEST(HexpackCommandLine, BadSwitchesAreRefused) {
         {{"-RX"}, "Invalid command line switch."},
         {{"-Z", "-H"}, "Invalid command line switch."},
         {{"-1"}, "Invalid command line switch."},
+        {{"/tmp"}, "Invalid command line switch."}, // a folder is no source: T is read
         {{"-O"}, "The -O switch needs a value."},
         {{"fw.hex", "-rm"}, "The -M switch needs a value."},
         {{"-S", "x", "-C"}, "The -C switch needs a value."},
@@ -269,6 +266,10 @@ TEST_F(HexpackRun, ErrorsTable) {
          "Error: The A51 output needs a public symbol name (-S symbol).\n"},
         {"missing source", "", {"nothing.hex"}, "Error: Unable to open input file.\n"},
         {"source is a folder", "", {"."}, "Error: Unable to open input file.\n"},
+        {"output cannot be written",
+         good,
+         {"-O", "/dev/full", "in.hex"},
+         "Error: Unable to write output file.\n"},
         {"output folder missing",
          good,
          {"-O", "no/such/dir.bix", "in.hex"},

@@ -100,8 +100,8 @@ bool WriteAndClose(TFilePtr file, const void* data, std::size_t size) {
 }
 
 // "-" always starts a switch group. "/" does too, except in an absolute path: an argument with a
-// further "/" or one that names an existing file is the source, so "/E" stays a switch group
-// while "/home/me/fw.hex" can be converted.
+// further "/" or one that names an existing file (not a folder) is the source, so "/E" and "/"
+// stay switch groups while "/home/me/fw.hex" can be converted.
 bool IsSwitchGroup(const std::string& arg) {
     if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
         return false;
@@ -109,8 +109,12 @@ bool IsSwitchGroup(const std::string& arg) {
     if (arg[0] == '-') {
         return true;
     }
+    if (arg.find('/', 1) != std::string::npos) {
+        return false;
+    }
     std::error_code ignored;
-    return arg.find('/', 1) == std::string::npos && !std::filesystem::exists(arg, ignored);
+    const std::filesystem::file_status status = std::filesystem::status(arg, ignored);
+    return !std::filesystem::exists(status) || std::filesystem::is_directory(status);
 }
 
 std::string LocalDateText(const char* format) {
