@@ -7,7 +7,6 @@
 namespace tarv {
 
 // ---- Bands
-// ---------------------------------------------------------------------------------------
 
 constexpr int DataBand = 0;
 constexpr int AddrBand = 1;
@@ -48,7 +47,6 @@ constexpr int DecisionPtWidth = 14;
 constexpr int DecisionPtHeight = 16;
 
 // ---- Columns
-// -------------------------------------------------------------------------------------
 
 constexpr int CycleWidth = 29;
 constexpr int CycleCount = 20;

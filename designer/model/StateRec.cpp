@@ -12,7 +12,6 @@ using detail::GetI32;
 using detail::PutI32;
 
 // ---- TStateRec
-// -----------------------------------------------------------------------------------
 
 void TStateRec::Encode(std::span<std::uint8_t> out) const {
     if (out.size() < Size) {

@@ -87,7 +87,6 @@ const TWformBand& TWform::Band(int band) const {
 }
 
 // ---- Points
-// --------------------------------------------------------------------------------------
 
 void TWform::InsertSorted(TActPt* pt) {
     // After the last point whose Left is not greater: equal positions keep their arrival order.
@@ -263,7 +262,6 @@ void TWform::ClearStates() {
 }
 
 // ---- State panels
-// --------------------------------------------------------------------------------
 
 std::unique_ptr<TStatePanel> TWform::TakePanel() {
     if (SparePanels_.empty()) {
@@ -386,7 +384,6 @@ void TWform::LabelStates() {
 }
 
 // ---- Queries
-// -------------------------------------------------------------------------------------
 
 int TWform::CountPositions() const {
     int count = 0;
@@ -442,7 +439,6 @@ bool TWform::AtIdle(const TActPt& pt) const {
 }
 
 // ---- IDLE
-// ----------------------------------------------------------------------------------------
 
 void TWform::NotifyBandChanged(int band) {
     if (Observer_ != nullptr) {

@@ -50,7 +50,6 @@ public:
     std::string Name = DefaultName;
 
     // ---- Contents
-    // --------------------------------------------------------------------------------
 
     TWformBand& Band(int band);
     const TWformBand& Band(int band) const;
@@ -64,7 +63,6 @@ public:
     void SetObserver(TWformObserver* observer) { Observer_ = observer; }
 
     // ---- Points
-    // ----------------------------------------------------------------------------------
 
     // Adds a point to the band it belongs to and to ActPts() at its horizontal place, and tells the
     // observer. Throws TTarvError for a null point or a point of no band.
@@ -102,7 +100,6 @@ public:
     void Clear();
 
     // ---- State panels
-    // ----------------------------------------------------------------------------
 
     // Appends a panel with the given place and record (the project reader's way in).
     TStatePanel& AppendStatePanel(std::int32_t left, std::int32_t width, const TStateRec& rec);
@@ -126,7 +123,6 @@ public:
     void LabelStates();
 
     // ---- Queries
-    // ---------------------------------------------------------------------------------
 
     // Number of distinct Left values in ActPts(), the Terminator included.
     int CountPositions() const;
@@ -142,7 +138,6 @@ public:
     bool AtIdle(const TActPt& pt) const;
 
     // ---- IDLE
-    // ------------------------------------------------------------------------------------
 
     TIdleConfig GetIdleConfig() const;
 
