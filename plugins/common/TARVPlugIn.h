@@ -6,12 +6,12 @@
  *     int32_t TARV_PlugInGetIdentity(PlugInIdentity* identity);
  *     int32_t TARV_PlugInExecute(void* owner, DataImage* image);
  *
- * The host passes its main window (a QWidget*, possibly null) as `owner`. Both records stay owned by
- * the host; a plug-in keeps no pointer to them after a call returns.
+ * The host passes its main window (a QWidget*, possibly null) as `owner`. Both records stay owned
+ * by the host; a plug-in keeps no pointer to them after a call returns.
  *
  * The data image is a fixed little-endian record of 2478 bytes. Every field is declared as bytes so
- * that the struct has no padding and the same layout on every compiler; multi-byte integers are read
- * and written with the helpers at the end of this header.
+ * that the struct has no padding and the same layout on every compiler; multi-byte integers are
+ * read and written with the helpers at the end of this header.
  *
  * Usable from C (C11) and C++.
  */
@@ -32,16 +32,12 @@ enum {
     PlugInExport = 2  /* Flags bit 1 */
 };
 
-enum {
-    PlugInIdentitySize = 344,
-    PlugInNameSize = 80,
-    PlugInDescriptionSize = 256
-};
+enum { PlugInIdentitySize = 344, PlugInNameSize = 80, PlugInDescriptionSize = 256 };
 
 typedef struct PlugInIdentity {
-    uint32_t Size;  /* in: size of the caller's record (at least 344); out: 344 */
-    uint32_t Flags; /* PlugInImport or PlugInExport */
-    char Name[PlugInNameSize];               /* Tools menu caption, zero-padded */
+    uint32_t Size;             /* in: size of the caller's record (at least 344); out: 344 */
+    uint32_t Flags;            /* PlugInImport or PlugInExport */
+    char Name[PlugInNameSize]; /* Tools menu caption, zero-padded */
     char Description[PlugInDescriptionSize]; /* one-line description, zero-padded */
 } PlugInIdentity;
 
@@ -89,13 +85,13 @@ typedef struct TARVBankImage {
 
 /* Indexes into InitData. */
 enum {
-    InitReady = 0,     /* READY / TARVREADYCFG */
-    InitCtlOutCfg = 1, /* CTLOUTCFG / TARVCTLCFG */
-    InitIdleCs = 2,    /* IDLE_CS / TARVIDLECS */
+    InitReady = 0,      /* READY / TARVREADYCFG */
+    InitCtlOutCfg = 1,  /* CTLOUTCFG / TARVCTLCFG */
+    InitIdleCs = 2,     /* IDLE_CS / TARVIDLECS */
     InitIdleCtlOut = 3, /* IDLE_CTLOUT / TARVIDLECTL */
-    InitIfConfig = 4,  /* IFCONFIG */
-    InitWfSelect = 5,  /* WFSELECT / TARVWFSELECT */
-    InitAbSetup = 6    /* ABSETUP / TARVREADYSTAT */
+    InitIfConfig = 4,   /* IFCONFIG */
+    InitWfSelect = 5,   /* WFSELECT / TARVWFSELECT */
+    InitAbSetup = 6     /* ABSETUP / TARVREADYSTAT */
 };
 
 typedef struct DataImage {

@@ -15,7 +15,7 @@ __xdata __at(0x7814) volatile BYTE GENIE;     /* TARV interrupt enables */
 __xdata __at(0x7815) volatile BYTE GENIRQ;    /* TARV interrupt requests */
 
 /* INT4SETUP fields. */
-#define INT4SFC 0x02      /* INT4 from a special function of the chip */
+#define INT4SFC 0x02       /* INT4 from a special function of the chip */
 #define INT4_INTERNAL 0x01 /* INT4 source is internal */
 
 #endif /* HALOREGS_H */
