@@ -1,10 +1,8 @@
 #include "Tarvc.h"
 
 #include "SourceGenerator.h"
-#include "TARVPlugIn.h"
-#ifdef TARVC_HAVE_IMPORTER
 #include "SourceImporter.h"
-#endif
+#include "TARVPlugIn.h"
 
 #include <algorithm>
 #include <array>
@@ -129,7 +127,6 @@ int RunGenerate(const TJob& job, std::ostream& err) {
     return TarvcSuccess;
 }
 
-#ifdef TARVC_HAVE_IMPORTER
 int RunImport(const TJob& job, std::ostream& err) {
     std::string message;
     const int fd = OpenInput(job.Input, message);
@@ -152,16 +149,13 @@ int RunImport(const TJob& job, std::ostream& err) {
     }
     return TarvcSuccess;
 }
-#endif
 
 constexpr TCommand Commands[] = {
     {"generate", "IMAGE.bin", "SOURCE.c",
      "write the C source file the export plug-in writes for a data image", RunGenerate},
-#ifdef TARVC_HAVE_IMPORTER
     {"import", "SOURCE.c", "IMAGE.bin",
      "fill a cleared data image from a RYN TARV source file, as the import plug-in does",
      RunImport},
-#endif
 };
 
 const TCommand* FindCommand(std::string_view name) {

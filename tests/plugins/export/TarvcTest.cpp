@@ -2,10 +2,8 @@
 
 #include "Tarvc.h"
 #include "SourceGenerator.h"
-#include "TestImages.h"
-#ifdef TARVC_HAVE_IMPORTER
 #include "SourceImporter.h"
-#endif
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +96,7 @@ TEST_F(TarvcTest, HelpListsTheCommandsThatExistAndVersionComesFromTheBuild) {
     const TResult help = Tarvc({"--help"});
     EXPECT_EQ(help.Exit, 0);
     EXPECT_NE(help.Out.find("generate IMAGE.bin -o SOURCE.c"), std::string::npos) << help.Out;
-#ifdef TARVC_HAVE_IMPORTER
     EXPECT_NE(help.Out.find("import SOURCE.c -o IMAGE.bin"), std::string::npos) << help.Out;
-#endif
     for (const char* absent : {"  compile ", "  rebuild ", "  export "}) {
         EXPECT_EQ(help.Out.find(absent), std::string::npos) << absent;
     }
@@ -160,7 +156,6 @@ TEST_F(TarvcTest, GenerateFailuresExitWith1AndWriteNothing) {
     }
 }
 
-#ifdef TARVC_HAVE_IMPORTER
 TEST_F(TarvcTest, ImportReadsBackWhatGenerateWrote) {
     auto image = test::RynImage();
     Write(PathOf("in.bin"), Bytes(*image));
@@ -197,7 +192,6 @@ TEST_F(TarvcTest, ImportFailuresExitWith1AndWriteNothing) {
         EXPECT_FALSE(fs::exists(PathOf("out.bin"))) << input;
     }
 }
-#endif
 
 } // namespace
 } // namespace tarv
