@@ -2,6 +2,8 @@
 
 #include "TarvError.h"
 
+#include <utility>
+
 namespace tarv {
 
 const char* DefaultWformName(int wf) {
@@ -15,10 +17,7 @@ TWformBank::TWformBank() {
 }
 
 TWform& TWformBank::Wform(int wf) {
-    if (wf < 0 || wf >= WformsPerBank) {
-        throw TTarvError("Waveform index out of range.");
-    }
-    return Wforms_[wf];
+    return const_cast<TWform&>(std::as_const(*this).Wform(wf));
 }
 
 const TWform& TWformBank::Wform(int wf) const {

@@ -2,6 +2,8 @@
 
 #include "TarvError.h"
 
+#include <utility>
+
 namespace tarv {
 
 std::string BankCaption(int bank) {
@@ -20,10 +22,7 @@ std::string BankCaption(int bank) {
 TWformBankMgr::TWformBankMgr() = default;
 
 TWformBank& TWformBankMgr::Bank(int bank) {
-    if (bank < 0 || bank >= BankCount) {
-        throw TTarvError("Bank index out of range.");
-    }
-    return Banks_[bank];
+    return const_cast<TWformBank&>(std::as_const(*this).Bank(bank));
 }
 
 const TWformBank& TWformBankMgr::Bank(int bank) const {
