@@ -1,17 +1,14 @@
 #include "SourceGenerator.h"
 
+#include "ImageFields.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarv {
 
@@ -115,21 +112,12 @@ void AppendFormatted(std::string& out, std::string_view fmt, std::initializer_li
 
 // ---- Image access ---------------------------------------------------------------------------
 
-// A name field: its text up to the terminator, or all 25 bytes when there is none.
 std::string_view NameText(const char (&field)[ImageNameSize]) {
-    size_t n = 0;
-    while (n < ImageNameSize && field[n] != '\0') {
-        ++n;
-    }
-    return std::string_view(field, n);
+    return ImageNameText(field);
 }
 
-// Entry `term` (0..7) of the RDY name list: RDY0..RDY5, the FIFO flag, the internal ready.
 std::string_view RdyListName(const DataImage& image, unsigned term) {
-    if (term < ImageRdyNameCount) {
-        return NameText(image.RdyName[term]);
-    }
-    return term == 6 ? NameText(image.FifoFlagName) : NameText(image.IntReadyName);
+    return ImageRdyListName(image, term);
 }
 
 bool Bit(unsigned value, unsigned bit) {
@@ -634,115 +622,10 @@ private:
     std::string Out;
 };
 
-// Writes all of `data` to `fd`; false on any error.
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// The file that writing to `path` reaches: `path` itself, or, when it is a symbolic link, the
-// file at the end of its chain of links (which need not exist yet, as with a dangling link).
-// Relative link texts are taken from the folder of the link. No value for a chain that does not
-// end (a loop) or a link that cannot be read.
-std::optional<std::string> FinalTarget(std::string path) {
-    constexpr int MaxLinks = 40; // as many as the system follows when it opens a path
-    for (int hops = 0; hops <= MaxLinks; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT) {
-                return path; // a new file
-            }
-            return std::nullopt;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            return path;
-        }
-        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<size_t>(n) >= link.size()) {
-            return std::nullopt; // unreadable, or changed while it was read
-        }
-        link.resize(static_cast<size_t>(n));
-        if (link.front() == '/') {
-            path = std::move(link);
-        } else {
-            const size_t slash = path.rfind('/');
-            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string GenerateSource(const DataImage& image) {
     return TSourceWriter(image).Generate();
-}
-
-bool ReplaceFile(const std::string& chosenPath, std::string_view contents) {
-    if (chosenPath.empty() || chosenPath.back() == '/') {
-        return false;
-    }
-    // A symbolic link stays a link: the file it leads to is the one replaced.
-    const std::optional<std::string> finalPath = FinalTarget(chosenPath);
-    if (!finalPath || finalPath->empty() || finalPath->back() == '/') {
-        return false;
-    }
-    const std::string& path = *finalPath;
-    struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
-    if (exists && !S_ISREG(target.st_mode)) {
-        return false;
-    }
-    // Renaming over a file needs no right to write it; a file the user may not write (a
-    // read-only one) is refused as opening it for writing would refuse it.
-    if (exists) {
-        const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0) {
-            return false;
-        }
-        ::close(probe);
-    }
-
-    // The temporary file lives beside the target so that the rename stays on one file system. Its
-    // name does not grow with the target's, so a target name at the system's length limit works.
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = folder + ".TARV-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1)) + ".tmp";
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteAll(fd, contents);
-    if (ok && exists) {
-        ok = ::fchmod(fd, target.st_mode & 07777) == 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-    }
-    return ok;
 }
 
 bool WriteSourceFile(const DataImage& image, const std::string& path) {

@@ -4,6 +4,7 @@
 // RYN or RYN2 source template (descriptor arrays, register values, initialisation routine and the
 // comment tables of bank 0).
 
+#include "FileIo.h"
 #include "TARVPlugIn.h"
 
 #include <string>
@@ -23,13 +24,5 @@ std::string GenerateSource(const DataImage& image);
 // any existing file as it was, when the image's ImageLength is below ImageSize or the file cannot
 // be written.
 bool WriteSourceFile(const DataImage& image, const std::string& path);
-
-// Replaces the file at `path` by `contents` as a whole: the bytes go to a new file in the same
-// folder, which is flushed to disk and renamed over `path`, so a failed write never leaves half a
-// file. An existing file keeps its permission bits. When `path` is a symbolic link, the link is
-// kept and the file it leads to is replaced (created when the link dangles), with the new file
-// written in that file's folder. An existing file that cannot be opened for writing is refused.
-// Returns false on any failure.
-bool ReplaceFile(const std::string& path, std::string_view contents);
 
 } // namespace tarv

@@ -1,5 +1,7 @@
 #include "SourceImporter.h"
 
+#include "ImageFields.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -34,13 +36,6 @@ std::string_view TrimLeadingSpaces(std::string_view s) {
 std::string_view TrimTrailingSpaces(std::string_view s) {
     const std::size_t last = s.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-}
-
-void StoreName(std::string_view name, char (&field)[NameFieldSize]) {
-    std::memset(field, 0, NameFieldSize);
-    if (!name.empty()) {
-        std::memcpy(field, name.data(), name.size());
-    }
 }
 
 // The text after the first "=" of the scanner's current line; false when there is none.
@@ -143,7 +138,7 @@ bool ReadName(TSourceScanner& scanner, std::string_view label, char (&field)[Nam
     }
     text = TrimLeadingSpaces(text);
     text = TrimTrailingSpaces(text.substr(0, 9));
-    StoreName(text, field);
+    SetImageName(field, text);
     return true;
 }
 
@@ -156,7 +151,7 @@ bool ReadCtlName(TSourceScanner& scanner, std::string_view label, char (&field)[
         text.remove_prefix(1);
     }
     text = TrimTrailingSpaces(TrimLeadingSpaces(text.substr(0, 8)));
-    StoreName(text, field);
+    SetImageName(field, text);
     return true;
 }
 
