@@ -1,0 +1,37 @@
+#pragma once
+
+// The image loader: rebuilds the design from a data image filled by an import plug-in, the
+// inverse of the compiler as far as the image allows. The caller resets the bank manager first
+// (ResetAll) and then runs LoadImageConfig, RebuildWaveforms and RestoreStateTiming in that
+// order. Any 2478 bytes are accepted: nothing is read or written outside the image, the
+// descriptor columns or the model's arrays, whatever they hold.
+
+#include "StateRec.h"
+#include "TARVPlugIn.h"
+
+namespace tarv {
+
+class TInterfaceConfig;
+class TWformBankMgr;
+
+// Restores the configuration and the names: the waveform names of all eight banks (default names
+// for empty fields), the WFSELECT map, the chip (item 5 for the RYN2 family, item 2 otherwise)
+// with everything that depends on it, the CTL and RDY lines with their names, and the clock (the
+// external frequency 5 MHz). `debugOutput` receives InitData[4] bit 2. The caller then commits
+// the clock (GetClkSettings) as its clock configuration.
+void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceConfig& config,
+                     bool& debugOutput);
+
+// Adds the action points of the four waveforms of bank 0 from their descriptors, with a
+// Terminator after a trailing decision point.
+void RebuildWaveforms(const DataImage& image, TWformBankMgr& banks);
+
+// Derives the state panels of bank 0's four waveforms (new IDLE panel, DeriveStates) and takes
+// each panel's interrupt trigger, decision flag and timing from its descriptor column. Panels
+// beyond the eighth take nothing from the image, and the IDLE panel takes no interrupt trigger.
+void RestoreStateTiming(const DataImage& image, TWformBankMgr& banks);
+
+// One descriptor column decoded into a state record (StartCycle left 0). `column` is 0..7.
+TWfState DecodeColumn(const TARVWaveDescriptor& d, int column, bool ryn2, bool tri);
+
+} // namespace tarv
