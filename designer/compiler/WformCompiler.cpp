@@ -1,1 +1,325 @@
 #include "WformCompiler.h"
+
+#include "ActPt.h"
+#include "ImageFields.h"
+#include "InterfaceConfig.h"
+#include "TarvError.h"
+#include "WformBankMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tarv {
+
+namespace {
+
+constexpr std::string_view kCtlNoOpName = "Ctl-NoOp";
+constexpr std::string_view kRdyNoOpName = "Rdy-NoOp";
+
+// Opcode bits.
+constexpr std::uint8_t OpDecision = 0x01;
+constexpr std::uint8_t OpDataActive = 0x02;
+constexpr std::uint8_t OpNextData = 0x04;
+constexpr std::uint8_t OpIncAddr = 0x08;
+constexpr std::uint8_t OpIntTrigger = 0x10;
+constexpr std::uint8_t OpSingleData = 0x20;
+// What a column does not take over from the one before it.
+constexpr std::uint8_t OpNoCarry = OpDecision | OpIncAddr | OpNextData | OpSingleData;
+
+constexpr std::uint8_t LenBrKeptBit = 0x40; // LenBr bit 6 of a decision column
+constexpr std::uint8_t IdleLenBr = 7;
+constexpr std::uint8_t IdleLFun = 0x3F;
+
+constexpr int IdleColumn = ImageStateColumns - 1; // 7
+
+// IFCONFIG bits.
+constexpr std::uint8_t IfcIntClk = 0x80;
+constexpr std::uint8_t IfcFreq48 = 0x40;
+constexpr std::uint8_t IfcClkOut = 0x20;
+constexpr std::uint8_t IfcInvert = 0x10;
+constexpr std::uint8_t IfcAsync = 0x08;
+constexpr std::uint8_t IfcGState = 0x04;
+constexpr std::uint8_t IfcIfCfg = 0x02; // bits 1..0 = binary 10
+
+// The configuration values an action point needs, read from the configuration once. Nothing
+// changes the configuration during a compile, so this is what reading it for every point gives.
+struct TPointContext {
+    bool Ryn2 = false;
+    bool Tri = false;
+    std::array<std::uint8_t, kCtlConfigBytes> CtlConfig{}; // 0 for lines the chip lacks
+};
+
+TPointContext ReadPointContext(const TInterfaceConfig& config) {
+    TPointContext ctx;
+    ctx.Ryn2 = config.IsRyn2Chip();
+    ctx.Tri = config.Ctl().IsTristatable();
+    config.Ctl().GetCtlLineConfig(ctx.CtlConfig);
+    return ctx;
+}
+
+constexpr std::uint8_t Bit(int n) {
+    return static_cast<std::uint8_t>(1u << n);
+}
+
+void SetBits(std::uint8_t& byte, std::uint8_t mask, bool on) {
+    byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
+}
+
+void ApplyData(TARVWaveDescriptor& d, const TDataActPt& pt, int k, bool ryn2) {
+    const std::uint8_t code = pt.DataCode;
+    if (code < DataCodes::ActivateSame || code > DataCodes::DeactivateCrc) {
+        return;
+    }
+    std::uint8_t& op = d.Opcode[k];
+    // 1/5: active, same data; 2/6: released, same data; 3/7: active, next; 4/8: released, next.
+    const int kind = (code - 1) % 4;
+    SetBits(op, OpDataActive, kind == 0 || kind == 2);
+    SetBits(op, OpNextData, kind == 2 || kind == 3);
+    if (ryn2) {
+        SetBits(op, OpSingleData, code >= DataCodes::ActivateSgl);
+    }
+}
+
+void ApplyDecision(TARVWaveDescriptor& d, const TStatusActPt& pt, int k) {
+    d.Opcode[k] |= OpDecision;
+    d.LFun[k] =
+        static_cast<std::uint8_t>(((pt.LFunc & 3) << 6) | ((pt.TermA & 7) << 3) | (pt.TermB & 7));
+    d.LenBr[k] = static_cast<std::uint8_t>((d.LenBr[k] & LenBrKeptBit) | ((pt.ReExecute & 1) << 7) |
+                                           ((pt.BranchOn1 & 7) << 3) | (pt.BranchOn0 & 7));
+}
+
+void ApplyCtrl(TARVWaveDescriptor& d, const TCtrlActPt& pt, int band, int k,
+               const TPointContext& ctx) {
+    const int n = band - FirstCtrlBand;
+    if (ctx.Tri && n >= 4) {
+        return; // CTL4 and CTL5 do not exist on tri-statable lines
+    }
+    std::uint8_t& out = d.Output[k];
+    const bool enabled = (ctx.CtlConfig[n] & kCtlEnabledBit) != 0;
+    SetBits(out, Bit(n), pt.Level == CtlLevels::High && enabled);
+    if (ctx.Tri) {
+        SetBits(out, Bit(n + 4), pt.Level != CtlLevels::TriState);
+    }
+}
+
+bool Apply(TARVWaveDescriptor& d, const TActPt& pt, int k, const TPointContext& ctx) {
+    const int band = BandIndexOf(pt);
+    if (band == DataBand) {
+        if (const TDataActPt* data = pt.AsData()) {
+            ApplyData(d, *data, k, ctx.Ryn2);
+        }
+        return false;
+    }
+    if (band == AddrBand) {
+        d.Opcode[k] |= OpIncAddr;
+        return false;
+    }
+    if (band == StatusBand) {
+        if (const TStatusActPt* status = pt.AsStatus()) {
+            ApplyDecision(d, *status, k);
+            return true;
+        }
+        return false;
+    }
+    if (IsCtrlBand(band)) {
+        if (const TCtrlActPt* ctrl = pt.AsCtrl()) {
+            ApplyCtrl(d, *ctrl, band, k, ctx);
+        }
+    }
+    return false;
+}
+
+bool LeftOrder(const TActPt* a, const TActPt* b) {
+    return a->Left < b->Left;
+}
+
+bool LeftBelow(const TActPt* pt, std::int32_t left) {
+    return pt->Left < left;
+}
+
+void CompileWform(TARVWaveDescriptor& d, std::uint8_t (&f)[ImageFlowStateBytes], const TWform& wf,
+                  const TPointContext& ctx) {
+    const std::vector<TActPt*>& points = wf.ActPts();
+    const std::vector<std::unique_ptr<TStatePanel>>& states = wf.States();
+    const int stateCount = static_cast<int>(states.size());
+    const int last = stateCount - 1; // the IDLE state; -1 without states
+
+    // The list is kept in horizontal order, so the points of a state are found by a binary
+    // search; a list out of order is searched whole. Either way they act in list order.
+    const bool sorted = std::is_sorted(points.begin(), points.end(), LeftOrder);
+
+    const std::uint8_t initialOutput = ctx.Tri ? 0xF0 : 0x00;
+    for (int k = 0; k < ImageStateColumns; ++k) {
+        d.LenBr[k] = 1;
+        d.Opcode[k] = 0;
+        d.Output[k] = initialOutput;
+        d.LFun[k] = 0;
+    }
+    for (std::uint8_t& byte : f) {
+        byte = 0;
+    }
+
+    for (int k = 0; k < ImageStateColumns; ++k) {
+        if (k > 0 && (k < IdleColumn || last == IdleColumn)) {
+            d.Opcode[k] = static_cast<std::uint8_t>(d.Opcode[k - 1] & ~OpNoCarry);
+            d.Output[k] = d.Output[k - 1];
+        }
+        if (k < stateCount) {
+            const TStatePanel& st = *states[k];
+            const TStateRec& rec = st.Rec;
+            const std::int32_t position = st.Left - StateLeftOffset;
+            bool hasDecision = false;
+            auto it = sorted ? std::lower_bound(points.begin(), points.end(), position, LeftBelow)
+                             : points.begin();
+            for (; it != points.end(); ++it) {
+                const TActPt& pt = **it;
+                if (pt.Left == position) {
+                    hasDecision = Apply(d, pt, k, ctx) || hasDecision;
+                } else if (sorted) {
+                    break; // past the points at this position
+                }
+            }
+            if (!hasDecision && k != last) {
+                d.LenBr[k] = static_cast<std::uint8_t>(rec.Duration & 0xFF); // 256 cycles: 0
+            }
+            SetBits(d.Opcode[k], OpIntTrigger, (rec.IntTrigger & 1) != 0);
+            if (hasDecision && rec.IsFlowState()) {
+                f[FlowStateByte] = rec.FlowState;
+                f[FlowLogicByte] = rec.FlowLogic;
+                f[FlowEq0CtlByte] = rec.FlowEq0Ctl;
+                f[FlowEq1CtlByte] = rec.FlowEq1Ctl;
+                f[FlowHoldOffByte] = rec.FlowHoldOff;
+                f[FlowStbByte] = rec.FlowStb;
+                f[FlowStbEdgeByte] = static_cast<std::uint8_t>(rec.FlowStbEdge & 3);
+                f[FlowStbHPeriodByte] = rec.FlowStbHPeriod();
+                f[FlowHoldTimeByte] = static_cast<std::uint8_t>(rec.FlowStbEdge >> 2);
+            }
+        }
+        if (k == last) {
+            if (k < IdleColumn) {
+                // The IDLE values go to column 7; column k is again the state before IDLE.
+                d.Output[IdleColumn] = d.Output[k];
+                d.Opcode[IdleColumn] = d.Opcode[k];
+                if (k > 0) {
+                    d.Opcode[k] = static_cast<std::uint8_t>(d.Opcode[k - 1] & ~OpNextData);
+                    d.Output[k] = d.Output[k - 1];
+                }
+            }
+            d.Opcode[k] &= static_cast<std::uint8_t>(~(OpDecision | OpIncAddr));
+            d.LenBr[IdleColumn] = IdleLenBr;
+            d.LFun[IdleColumn] = IdleLFun;
+        }
+    }
+}
+
+bool SameIdle(const TARVWaveDescriptor& a, const TARVWaveDescriptor& b) {
+    return a.LenBr[IdleColumn] == b.LenBr[IdleColumn] &&
+           a.Opcode[IdleColumn] == b.Opcode[IdleColumn] &&
+           a.Output[IdleColumn] == b.Output[IdleColumn] && a.LFun[IdleColumn] == b.LFun[IdleColumn];
+}
+
+} // namespace
+
+std::string IdleErrorMessage(int bank) {
+    return "Inconsistent IDLE states were found in the waveforms of bank #" +
+           std::to_string(bank + 1) + ".";
+}
+
+void FillImageConfig(DataImage& image, const TWformBankMgr& banks, const TInterfaceConfig& config,
+                     bool debugOutput) {
+    for (int b = 0; b < ImageBankCount; ++b) {
+        TARVBankImage& bank = image.BankImage[b];
+        for (int w = 0; w < ImageWformCount; ++w) {
+            SetImageName(bank.WaveName[w], banks.GetWformName(b, w));
+        }
+    }
+
+    image.InitData[InitWfSelect] = static_cast<std::uint8_t>(
+        ((banks.GetWfSelect(1) & 3) << 6) | ((banks.GetWfSelect(0) & 3) << 4) |
+        ((banks.GetWfSelect(3) & 3) << 2) | (banks.GetWfSelect(2) & 3));
+
+    SetChipFamily(image, config.IsRyn2Chip() ? 1 : 0);
+    image.EnabledBanks = static_cast<std::uint8_t>(banks.GetEnabledBanks());
+
+    const TCtrlLinesConfig& ctl = config.Ctl();
+    std::array<std::uint8_t, kCtlConfigBytes> ctlConfig{}; // 0 for lines the chip lacks
+    ctl.GetCtlLineConfig(ctlConfig);
+    std::uint8_t ctlOut = ctl.IsTristatable() ? 0x80 : 0x00;
+    for (int n = 0; n < kMaxCtlLines; ++n) {
+        if ((ctlConfig[n] & kCtlOpenDrainBit) != 0) {
+            ctlOut = static_cast<std::uint8_t>(ctlOut | Bit(n));
+        }
+    }
+    image.InitData[InitCtlOutCfg] = ctlOut;
+
+    for (int n = 0; n < ImageCtlNameCount; ++n) {
+        const std::string& name = ctl.CtlName(n);
+        SetImageName(image.CtlName[n], name.empty() ? kCtlNoOpName : std::string_view(name));
+    }
+
+    const TRdyLinesConfig& rdy = config.Rdy();
+    for (int n = 0; n < ImageRdyNameCount; ++n) {
+        const std::string& name = rdy.RdyNameOfTerm(n);
+        SetImageName(image.RdyName[n], name.empty() ? kRdyNoOpName : std::string_view(name));
+    }
+    SetImageName(image.FifoFlagName, rdy.RdyNameOfTerm(kFifoFlagTerm));
+    SetImageName(image.IntReadyName, rdy.RdyNameOfTerm(kIntReadyTerm));
+
+    image.InitData[InitReady] =
+        static_cast<std::uint8_t>((rdy.IntReadyInit() ? 0x80 : 0) | (rdy.SyncRdy() ? 0x40 : 0) |
+                                  (rdy.Rdy5IsTcx() ? 0x20 : 0));
+
+    const TClkSettings clk = config.GetClkSettings();
+    std::uint8_t ifconfig = IfcIfCfg;
+    if (clk.IntClk != 0) {
+        ifconfig |= IfcIntClk | IfcAsync; // ASYNC follows IFCLKSRC
+    }
+    if ((clk.ClkFreqIdx & 1) != 0) {
+        ifconfig |= IfcFreq48;
+    }
+    if (clk.IfClkOut != 0) {
+        ifconfig |= IfcClkOut;
+    }
+    if (clk.InvertIfClk != 0) {
+        ifconfig |= IfcInvert;
+    }
+    if (debugOutput) {
+        ifconfig |= IfcGState;
+    }
+    image.InitData[InitIfConfig] = ifconfig;
+}
+
+TCompileResult CompileWaveforms(DataImage& image, const TWformBankMgr& banks,
+                                const TInterfaceConfig& config) {
+    const TPointContext ctx = ReadPointContext(config);
+    for (int b = 0; b < ImageBankCount; ++b) {
+        TARVBankImage& bank = image.BankImage[b];
+        for (int w = 0; w < ImageWformCount; ++w) {
+            CompileWform(bank.WaveDescriptor[w], bank.FlowStates[w], banks.Wform(b, w), ctx);
+        }
+        const TARVWaveDescriptor& first = bank.WaveDescriptor[0];
+        for (int w = 1; w < ImageWformCount; ++w) {
+            if (!SameIdle(first, bank.WaveDescriptor[w])) {
+                return TCompileResult{b, IdleErrorMessage(b)};
+            }
+        }
+    }
+    image.InitData[InitIdleCtlOut] = image.BankImage[0].WaveDescriptor[0].Output[IdleColumn];
+    return TCompileResult{};
+}
+
+int BandIndexOf(const TActPt& pt) {
+    return pt.BandIndex();
+}
+
+bool ApplyActionPoint(TARVWaveDescriptor& d, const TActPt& pt, int column,
+                      const TInterfaceConfig& config) {
+    if (column < 0 || column >= ImageStateColumns) {
+        throw TTarvError("Descriptor column out of range.");
+    }
+    return Apply(d, pt, column, ReadPointContext(config));
+}
+
+} // namespace tarv

@@ -50,8 +50,9 @@ TCompileResult CompileWaveforms(DataImage& image, const TWformBankMgr& banks,
 // The band (0..8) a point lies on; -1 for the Terminator, which lies on none.
 int BandIndexOf(const TActPt& pt);
 
-// Applies one action point to column `column` (0..7) of `d`. Returns true exactly when the point
-// is a decision point.
+// Applies one action point to column `column` (0..7) of `d`, reading the chip family, the
+// tri-state choice and the CTL line enables from `config`. Returns true exactly when the point
+// is a decision point. Throws TTarvError for a column outside 0..7.
 bool ApplyActionPoint(TARVWaveDescriptor& d, const TActPt& pt, int column,
                       const TInterfaceConfig& config);
 
