@@ -68,24 +68,35 @@ struct TBankProps {
 // ---- Writing
 
 // Appends the header: text blocks with CR LF, the invert-clock byte twice, 9 ADR bytes, 8 RDY
-// bytes with byte 6 always 1, the 8 ready-input names, 6 CTL bytes and 6 CTL names.
+// bytes with byte 6 always 1, the 8 ready-input names, 6 CTL bytes and 6 CTL names. Whatever the
+// header holds, the fixed bytes are written as the format has them: flags as 0 or 1, the second
+// invert-clock byte equal to the first, RDY byte 6 as 1, ADR, RDY and CTL bytes of lines the
+// chip lacks as 0, and CTL bytes with only their enable and open-drain bits.
+//
+// Text lines are 8-bit text written as they are, except that CR, LF and NUL, which a line cannot
+// hold without shifting every later field, are left out. The same holds for waveform names.
 void WriteProjectHeader(std::vector<std::uint8_t>& out, const TConfigHeader& header);
 
 // Appends the bank section: counts, properties, WfSelect, then SaveWform for the 32 waveforms.
-void WriteBanks(std::vector<std::uint8_t>& out, const TWformBankMgr& banks, const TBankProps& props);
+void WriteBanks(std::vector<std::uint8_t>& out, const TWformBankMgr& banks,
+                const TBankProps& props);
 
 // Appends one waveform record: name, states (Left, Width, record), then the nine bands in list
-// order with their record tags. The Terminator belongs to no band and is never written.
+// order with their record tags, each record's BandIndex being the band it stands in. The
+// Terminator belongs to no band and is never written. A waveform never shown has no states and
+// empty bands: N = 0 and nine counts of 0.
 void SaveWform(std::vector<std::uint8_t>& out, const TWform& wform);
 
 // ---- Reading
 
 // Parses a whole project file. Text blocks are read as existing files need (lines split at
 // CR LF, lone CR or lone LF, stopping at a NUL; the position advances by each line's length
-// plus 2). Throws TTarvError for a file that ends early, holds a count the rest of the file
-// cannot hold (or a negative one) or misses text lines; the message says what is wrong and at
-// which byte offset, e.g. "The project file is damaged: the state count of waveform 5 at byte
-// offset 1234 is 1000000, more than the rest of the file can hold."
+// plus 2); a block is scanned only up to its last line end. Values are kept as stored, the
+// repeated invert-clock byte included; bytes after the last waveform record are ignored.
+// Throws TTarvError for a file that ends early, holds a count the rest of the file cannot hold
+// (or a negative one) or misses text lines; the message says what is wrong and at which byte
+// offset, e.g. "The project file is damaged: the state count of waveform record 5 (bank 1,
+// waveform 1) at byte offset 1234 is 1000000, more than the rest of the file can hold."
 TProjectData ParseProjectFile(std::span<const std::uint8_t> bytes);
 
 // The bank section applied to the bank manager, as reading a project does, without showing
@@ -94,9 +105,9 @@ TProjectData ParseProjectFile(std::span<const std::uint8_t> bytes);
 // waveforms. The properties are the caller's to apply.
 void ApplyBanks(const TBankSection& section, TWformBankMgr& banks);
 
-// One waveform record applied: name, state panels as stored (Left, Width, record), then every
-// point through AddActPtFromRecord (which skips a BandIndex outside 0..8, whatever group the
-// record stood in).
+// One waveform record applied to a waveform, which is cleared first: name, state panels as
+// stored (Left, Width, record; not laid out again), then every point through AddActPtFromRecord
+// (which skips a BandIndex outside 0..8, whatever group the record stood in).
 void LoadWform(const TStoredWform& stored, TWform& wform);
 
 } // namespace tarv
