@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,14 +118,21 @@ public:
     // reset, one enabled bank, grid shown, bank 0 shown, plain title.
     void NewProject();
 
-    // Reads the project at `path` and shows its current bank. Returns false, doing nothing, when
-    // no file exists there. A file that cannot be read or is damaged throws TTarvError and
-    // changes nothing: design, path and title stay as they were. Sets the project path and the
-    // project title only on success.
+    // Reads the project at `path` and shows its current bank; the path becomes the project path
+    // and the title the project title. Returns false, doing nothing, when no file exists there.
+    // A file that cannot be read or is damaged throws TTarvError and changes nothing: design,
+    // project path and title stay as they were.
     bool OpenProjectFile(const std::string& path);
-    // Start-up: the path becomes the project path whether or not a file exists there; the
-    // project is read when one does.
-    bool OpenStartupProject(const std::string& path);
+    // What opening does with the bytes of a project file once they are read: parse them whole
+    // (throws TTarvError for a damaged file, changing nothing), apply the header and the bank
+    // section, show the current bank. The project path and the title are not touched.
+    void ReadProjectBytes(std::span<const std::uint8_t> bytes);
+    // The Open command once the user chose `path`: a file that has disappeared still becomes the
+    // project path (and the title shows it), as the command sets the path before reading.
+    void Open(const std::string& path);
+    // Start-up: a missing file leaves the design as it is and makes `path` the project path (a
+    // later Save writes the project there); the title stays plain.
+    void OpenStartupProject(const std::string& path);
 
     // The project file bytes of the current design.
     std::vector<std::uint8_t> ProjectBytes() const;

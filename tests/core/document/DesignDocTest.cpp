@@ -1,1 +1,282 @@
+#include "DesignDoc.h"
+
+#include "FileIo.h"
+#include "ImageFields.h"
+#include "SampleDesign.h"
+#include "TarvError.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tarv-doc-XXXXXX").string();
+        Path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    std::string File(const std::string& name) const { return (fs::path(Path) / name).string(); }
+    std::string Path;
+};
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(ReplaceFile(path, text));
+}
+
+// Data point and one point per control band in column 0, and one IDLE panel.
+void ExpectFreshlyShown(const TWform& wform) {
+    ASSERT_EQ(wform.States().size(), 1u);
+    EXPECT_EQ(wform.States()[0]->Caption, "IDLE");
+    EXPECT_EQ(wform.Band(DataBand).ActPts().size(), 1u);
+    EXPECT_TRUE(wform.Band(AddrBand).Empty());
+    for (int band = FirstCtrlBand; band < BandCount; ++band) {
+        EXPECT_EQ(wform.Band(band).ActPts().size(), 1u) << "band " << band;
+    }
+}
+
+TEST(DesignDoc, CreationShowsBankZeroWithTheInternalClock) {
+    TDesignDoc doc;
+    EXPECT_EQ(doc.ClockLabel(), "Clk 48 Mhz.");
+    EXPECT_EQ(doc.ClockWord(), 0x00300001u); // internal, not inverted, 48 MHz
+    EXPECT_EQ(doc.BankMgr().GetEnabledBanks(), 1);
+    EXPECT_EQ(doc.BankMgr().GetCurrentBank(), 0);
+    EXPECT_EQ(doc.BankMgr().GetBankName(), "Primary Bank");
+    EXPECT_EQ(doc.Title(), "Varnel TARV Designer");
+    EXPECT_EQ(doc.ActiveTab(), 1);
+    EXPECT_TRUE(doc.ShowGrid());
+    EXPECT_TRUE(doc.ProjectPath().empty());
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        ExpectFreshlyShown(doc.BankMgr().Wform(0, wf));
+        EXPECT_TRUE(doc.BankMgr().Wform(1, wf).States().empty()) << "bank 1 was never shown";
+    }
+}
+
+TEST(DesignDoc, NewProjectResetsTheDesignAndTakesTheChipsClockRules) {
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 3});
+    doc.SetProjectPath("/somewhere/p.tvp");
+    doc.ShowBank(2, BankCaption(2));
+
+    doc.Config().SetChipIndex(2); // "VN RYN (128 pin)": no clock output
+    doc.Config().ApplyChipToClock();
+    doc.NewProject();
+
+    EXPECT_EQ(doc.ClockLabel(), "Clk 48 Mhz.");
+    EXPECT_EQ(doc.ClockConfig().IfClkOut, 0);
+    EXPECT_EQ(doc.ClockConfig(), doc.Config().GetClkSettings());
+    EXPECT_EQ(doc.BankMgr().GetEnabledBanks(), 1);
+    EXPECT_EQ(doc.BankMgr().GetCurrentBank(), 0);
+    EXPECT_EQ(doc.CheckedBank(), 0);
+    EXPECT_TRUE(doc.ProjectPath().empty());
+    EXPECT_EQ(doc.Title(), "Varnel TARV Designer");
+    EXPECT_EQ(doc.Config().GetSlaveLabel(), "Un-named");
+    EXPECT_EQ(doc.BankMgr().GetWformName(2, 3), "FIFO Write");
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        ExpectFreshlyShown(doc.BankMgr().Wform(0, wf));
+        EXPECT_TRUE(doc.BankMgr().Wform(2, wf).ActPts().empty());
+    }
+}
+
+TEST(DesignDoc, ApplyEnabledBanksMovesOffABankThatIsNoLongerEnabled) {
+    TDesignDoc doc;
+    doc.ApplyEnabledBanks(8);
+    doc.ShowBank(5, BankCaption(5));
+    doc.ApplyEnabledBanks(3);
+    EXPECT_EQ(doc.BankMgr().GetCurrentBank(), 0);
+    EXPECT_EQ(doc.BankMgr().GetBankName(), "Primary Bank");
+
+    doc.ShowBank(2, BankCaption(2));
+    doc.ApplyEnabledBanks(3);
+    EXPECT_EQ(doc.BankMgr().GetCurrentBank(), 2);
+    EXPECT_EQ(doc.BankMgr().GetBankName(), "Bank 3");
+
+    // Bounded into 1..8, as the Properties spin edit delivers it.
+    doc.ApplyEnabledBanks(0);
+    EXPECT_EQ(doc.BankMgr().GetEnabledBanks(), 1);
+    doc.ApplyEnabledBanks(12);
+    EXPECT_EQ(doc.BankMgr().GetEnabledBanks(), 8);
+}
+
+TEST(DesignDoc, LeavingATabGivesItsIdleLevelsToTheOtherWaveforms) {
+    TDesignDoc doc;
+    doc.FirstShow();
+    doc.SetActiveTab(4); // "FIFO Write"
+    TWform& fifoWrite = doc.BankMgr().Wform(0, 3);
+    fifoWrite.Band(FirstCtrlBand + 2).RightMost()->AsCtrl()->Level = CtlLevels::High;
+    fifoWrite.Band(DataBand).RightMost()->AsData()->DataCode = DataCodes::ActivateSame;
+    doc.BankMgr().Wform(0, 1).ClearStates(); // stays as it is otherwise
+
+    doc.SetActiveTab(0); // leaving "FIFO Write"
+    for (int wf = 0; wf < 3; ++wf) {
+        const TWform& w = doc.BankMgr().Wform(0, wf);
+        EXPECT_EQ(w.Band(FirstCtrlBand + 2).RightMost()->AsCtrl()->Level, CtlLevels::High);
+        EXPECT_EQ(w.Band(DataBand).RightMost()->AsData()->DataCode, DataCodes::ActivateSame);
+    }
+    // The block diagram propagates nothing; Save and export then commit "Single Read".
+    doc.BankMgr().Wform(0, 0).Band(FirstCtrlBand).RightMost()->AsCtrl()->Level =
+        CtlLevels::TriState;
+    doc.CommitIdleOfActiveTab();
+    EXPECT_EQ(fifoWrite.Band(FirstCtrlBand).RightMost()->AsCtrl()->Level, CtlLevels::TriState);
+}
+
+TEST(DesignDoc, SaveAsThenOpenRestoresTheDesign) {
+    TempDir dir;
+    const std::string path = dir.File("design.tvp");
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 5});
+    doc.ShowBank(3, BankCaption(3));
+    EXPECT_FALSE(doc.Save()) << "no project path: the caller runs Save As";
+    doc.SaveAs(path);
+    EXPECT_EQ(doc.Title(), "Varnel TARV Designer  [ " + path + " ]");
+    const std::vector<std::uint8_t> saved = doc.ProjectBytes();
+
+    TDesignDoc reopened;
+    reopened.FirstShow();
+    ASSERT_TRUE(reopened.OpenProjectFile(path));
+    EXPECT_EQ(reopened.ProjectPath(), path);
+    EXPECT_EQ(reopened.Title(), doc.Title());
+    EXPECT_EQ(reopened.BankMgr().GetCurrentBank(), 3);
+    EXPECT_EQ(reopened.CheckedBank(), 3);
+    EXPECT_EQ(reopened.BankMgr().GetBankName(), "Bank 4");
+    EXPECT_EQ(reopened.ProjectBytes(), saved);
+
+    // Both compile to the same image.
+    ASSERT_TRUE(doc.CompileImage().Ok());
+    ASSERT_TRUE(reopened.CompileImage().Ok());
+    EXPECT_EQ(std::memcmp(&doc.Image(), &reopened.Image(), sizeof(DataImage)), 0);
+}
+
+TEST(DesignDoc, ADamagedProjectChangesNothing) {
+    TempDir dir;
+    TDesignDoc source;
+    BuildSampleDesign(source, {.Banks = 2});
+    std::vector<std::uint8_t> bytes = source.ProjectBytes();
+    bytes.resize(bytes.size() - 7); // the last point record is cut short
+    const std::string damaged = dir.File("damaged.tvp");
+    WriteBytes(damaged, bytes);
+
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 3, .ChipIndex = 1});
+    doc.SaveAs(dir.File("mine.tvp"));
+    const std::vector<std::uint8_t> before = doc.ProjectBytes();
+    const std::string title = doc.Title();
+
+    EXPECT_THROW(doc.OpenProjectFile(damaged), TTarvError);
+    EXPECT_THROW(doc.Open(damaged), TTarvError);
+    EXPECT_EQ(doc.ProjectBytes(), before);
+    EXPECT_EQ(doc.ProjectPath(), dir.File("mine.tvp"));
+    EXPECT_EQ(doc.Title(), title);
+}
+
+TEST(DesignDoc, MissingFilesOnOpenAndAtStartUp) {
+    TempDir dir;
+    const std::string missing = dir.File("missing.tvp");
+    {
+        TDesignDoc doc;
+        doc.FirstShow();
+        doc.OpenStartupProject(missing);
+        EXPECT_EQ(doc.ProjectPath(), missing) << "a later Save writes the project there";
+        EXPECT_EQ(doc.Title(), "Varnel TARV Designer");
+    }
+    {
+        TDesignDoc doc;
+        doc.FirstShow();
+        EXPECT_FALSE(doc.OpenProjectFile(missing));
+        EXPECT_TRUE(doc.ProjectPath().empty());
+        doc.Open(missing);
+        EXPECT_EQ(doc.ProjectPath(), missing);
+        EXPECT_EQ(doc.Title(), "Varnel TARV Designer  [ " + missing + " ]");
+    }
+    {
+        TDesignDoc doc;
+        doc.FirstShow();
+        EXPECT_THROW(doc.OpenProjectFile(dir.Path), TTarvError) << "a folder is no project";
+    }
+}
+
+TEST(DesignDoc, AFailedSaveReportsAndKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.File("keep.tvp");
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 1});
+    doc.SaveAs(path);
+    std::vector<std::uint8_t> old;
+    std::string reason;
+    ASSERT_TRUE(ReadRegularFile(path, MaxProjectFileBytes, old, reason));
+
+    TDesignDoc other;
+    other.FirstShow();
+    other.SetProjectPath(dir.File("keep.tvp/inside.tvp")); // a file is no folder
+    EXPECT_THROW(other.Save(), TTarvError);
+
+    std::vector<std::uint8_t> now;
+    ASSERT_TRUE(ReadRegularFile(path, MaxProjectFileBytes, now, reason));
+    EXPECT_EQ(now, old);
+}
+
+TEST(DesignDoc, TheExportPathCommitsIdleAndReportsTheInconsistentBank) {
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 4});
+    ASSERT_TRUE(doc.CompileImage().Ok());
+    EXPECT_EQ(GetImageLength(doc.Image()), static_cast<std::uint32_t>(ImageSize));
+    EXPECT_EQ(doc.Image().EnabledBanks, 4);
+
+    // The IDLE commit only reaches the current bank: a bank that is not shown keeps its
+    // disagreement and the compiler names it.
+    doc.BankMgr().Wform(2, 1).Band(FirstCtrlBand).RightMost()->AsCtrl()->Level = CtlLevels::High;
+    const TCompileResult result = doc.CompileImage();
+    EXPECT_EQ(result.FailedBank, 2);
+    EXPECT_EQ(result.Message, "Inconsistent IDLE states were found in the waveforms of bank #3.");
+
+    // Shown and left, the bank agrees again.
+    doc.ShowBank(2, BankCaption(2));
+    doc.SetActiveTab(2);
+    EXPECT_TRUE(doc.CompileImage().Ok());
+}
+
+TEST(DesignDoc, ImportRebuildsBankZeroFromTheImage) {
+    TDesignDoc source;
+    BuildSampleDesign(source, {.Banks = 2, .WithFlowState = false});
+    ASSERT_TRUE(source.CompileImage().Ok());
+    const DataImage image = source.Image();
+
+    TDesignDoc doc;
+    doc.FirstShow();
+    doc.SetProjectPath("/old/project.tvp");
+    doc.LoadFromImage(image);
+    EXPECT_TRUE(doc.ProjectPath().empty());
+    EXPECT_EQ(doc.Title(), "Varnel TARV Designer");
+    EXPECT_EQ(doc.Config().GetSlaveLabel(), "Un-named");
+    EXPECT_EQ(doc.ActiveTab(), 0);
+    EXPECT_EQ(doc.BankMgr().GetCurrentBank(), 0);
+    EXPECT_EQ(doc.Config().GetChipType(), ctRyn2_128) << "the RYN2 family's 128-pin package";
+    EXPECT_EQ(doc.BankMgr().GetWformName(1, 2), "B2 FIFO Read");
+    EXPECT_TRUE(doc.BankMgr().Wform(1, 2).ActPts().empty());
+
+    // Bank 0 compiles back to the same descriptors.
+    ASSERT_TRUE(doc.CompileImage().Ok());
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        EXPECT_EQ(std::memcmp(&doc.Image().BankImage[0].WaveDescriptor[wf],
+                              &image.BankImage[0].WaveDescriptor[wf], sizeof(TARVWaveDescriptor)),
+                  0)
+            << "waveform " << wf;
+    }
+    EXPECT_EQ(std::memcmp(doc.Image().InitData, image.InitData, sizeof image.InitData), 0);
+}
+
+} // namespace
+} // namespace tarv
