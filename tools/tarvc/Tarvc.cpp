@@ -1,8 +1,11 @@
 #include "Tarvc.h"
 
+#include "DesignDoc.h"
+#include "ImageFields.h"
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
 #include "TARVPlugIn.h"
+#include "TarvError.h"
 
 #include <algorithm>
 #include <array>
@@ -150,12 +153,104 @@ int RunImport(const TJob& job, std::ostream& err) {
     return TarvcSuccess;
 }
 
+// A freshly started Designer that opens the project at `path`: creation, the first show with the
+// initial chip, then the project read and its current bank shown.
+bool OpenProject(TDesignDoc& doc, const std::string& path, std::ostream& err) {
+    std::string message;
+    const int fd = OpenInput(path, message);
+    if (fd < 0) {
+        err << "tarvc: " << message << '\n';
+        return false;
+    }
+    ::close(fd);
+    doc.FirstShow();
+    try {
+        if (!doc.OpenProjectFile(path)) {
+            err << "tarvc: cannot read '" << path << "': " << ErrnoText(ENOENT) << '\n';
+            return false;
+        }
+    } catch (const TTarvError& error) {
+        err << "tarvc: " << error.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The export path of that Designer with the "Single Read" tab active; false, with the IDLE error
+// dialog's message line, when the compiler refuses.
+bool CompileProject(TDesignDoc& doc, const std::string& path, std::ostream& err) {
+    if (!OpenProject(doc, path, err)) {
+        return false;
+    }
+    const TCompileResult result = doc.CompileImage();
+    if (!result.Ok()) {
+        err << "tarvc: " << result.Message << '\n';
+        return false;
+    }
+    return true;
+}
+
+int RunCompile(const TJob& job, std::ostream& err) {
+    TDesignDoc doc;
+    if (!CompileProject(doc, job.Input, err)) {
+        return TarvcFailed;
+    }
+    const DataImage& image = doc.Image();
+    const std::string_view bytes(reinterpret_cast<const char*>(&image), sizeof image);
+    std::string reason;
+    if (!ReplaceFile(job.Output, bytes, &reason)) {
+        err << "tarvc: cannot write '" << job.Output << "': " << reason << '\n';
+        return TarvcFailed;
+    }
+    return TarvcSuccess;
+}
+
+int RunExport(const TJob& job, std::ostream& err) {
+    TDesignDoc doc;
+    if (!CompileProject(doc, job.Input, err)) {
+        return TarvcFailed;
+    }
+    std::string reason;
+    if (!ReplaceFile(job.Output, GenerateSource(doc.Image()), &reason)) {
+        err << "tarvc: cannot write '" << job.Output << "': " << reason << '\n';
+        return TarvcFailed;
+    }
+    return TarvcSuccess;
+}
+
+int RunRebuild(const TJob& job, std::ostream& err) {
+    DataImage image{};
+    std::string message;
+    if (!ReadImageFile(job.Input, image, message)) {
+        err << "tarvc: " << message << '\n';
+        return TarvcFailed;
+    }
+    // A freshly started Designer whose import plug-in just returned the image, then Save As.
+    TDesignDoc doc;
+    doc.FirstShow();
+    doc.LoadFromImage(image);
+    try {
+        doc.SaveAs(job.Output);
+    } catch (const TTarvError& error) {
+        err << "tarvc: " << error.what() << '\n';
+        return TarvcFailed;
+    }
+    return TarvcSuccess;
+}
+
 constexpr TCommand Commands[] = {
     {"generate", "IMAGE.bin", "SOURCE.c",
      "write the C source file the export plug-in writes for a data image", RunGenerate},
     {"import", "SOURCE.c", "IMAGE.bin",
      "fill a cleared data image from a RYN TARV source file, as the import plug-in does",
      RunImport},
+    {"compile", "PROJECT.tvp", "IMAGE.bin",
+     "compile a project into the data image the Designer hands to an export plug-in", RunCompile},
+    {"export", "PROJECT.tvp", "SOURCE.c",
+     "compile a project and write the C source file the export plug-in writes for it", RunExport},
+    {"rebuild", "IMAGE.bin", "PROJECT.tvp",
+     "rebuild a project from a data image as the Designer does after an import, and save it",
+     RunRebuild},
 };
 
 const TCommand* FindCommand(std::string_view name) {

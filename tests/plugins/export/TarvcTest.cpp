@@ -1,12 +1,16 @@
-// tarvc generate and import: the command line, the exit codes and the files they write.
+// tarvc: the command line, the exit codes and the files its commands write.
 
 #include "Tarvc.h"
+
+#include "DesignDoc.h"
+#include "SampleDesign.h"
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,10 +79,9 @@ TEST_F(TarvcTest, UsageErrorsExitWith2) {
         {"generate", in, "-o", out, "-o", out},
         {"generate", "-x", in, "-o", out},
         {"generate", "", "-o", out},
-        // Commands that come with the project compiler are not there yet.
-        {"compile", "p.tvp", "-o", out},
-        {"rebuild", in, "-o", out},
-        {"export", "p.tvp", "-o", out},
+        {"compile", in},
+        {"rebuild", "-o", out},
+        {"export", in, "-o", out, "extra"},
     };
     for (const auto& args : cases) {
         const TResult result = Tarvc(args);
@@ -92,13 +95,14 @@ TEST_F(TarvcTest, UsageErrorsExitWith2) {
     }
 }
 
-TEST_F(TarvcTest, HelpListsTheCommandsThatExistAndVersionComesFromTheBuild) {
+TEST_F(TarvcTest, HelpListsTheCommandsAndVersionComesFromTheBuild) {
     const TResult help = Tarvc({"--help"});
     EXPECT_EQ(help.Exit, 0);
-    EXPECT_NE(help.Out.find("generate IMAGE.bin -o SOURCE.c"), std::string::npos) << help.Out;
-    EXPECT_NE(help.Out.find("import SOURCE.c -o IMAGE.bin"), std::string::npos) << help.Out;
-    for (const char* absent : {"  compile ", "  rebuild ", "  export "}) {
-        EXPECT_EQ(help.Out.find(absent), std::string::npos) << absent;
+    for (const char* synopsis :
+         {"compile PROJECT.tvp -o IMAGE.bin", "rebuild IMAGE.bin -o PROJECT.tvp",
+          "export PROJECT.tvp -o SOURCE.c", "generate IMAGE.bin -o SOURCE.c",
+          "import SOURCE.c -o IMAGE.bin"}) {
+        EXPECT_NE(help.Out.find(synopsis), std::string::npos) << synopsis << "\n" << help.Out;
     }
     EXPECT_EQ(Tarvc({"-h"}).Out, help.Out);
     const TResult commandHelp = Tarvc({"generate", "--help"});
@@ -191,6 +195,114 @@ TEST_F(TarvcTest, ImportFailuresExitWith1AndWriteNothing) {
         EXPECT_FALSE(result.Err.empty()) << input;
         EXPECT_FALSE(fs::exists(PathOf("out.bin"))) << input;
     }
+}
+
+// ---- compile, export, rebuild
+
+class TarvcProjectTest : public TarvcTest {
+protected:
+    // A designed project saved with Save As; `change` may alter the design first.
+    std::string SaveSample(const std::string& name, const TSampleOptions& options,
+                           void (*change)(TDesignDoc&) = nullptr) {
+        TDesignDoc doc;
+        BuildSampleDesign(doc, options);
+        if (change != nullptr) {
+            change(doc);
+        }
+        doc.SaveAs(PathOf(name));
+        return PathOf(name);
+    }
+
+    // What a freshly started Designer compiles from the project file.
+    static std::string DesignerImage(const std::string& project) {
+        TDesignDoc doc;
+        doc.FirstShow();
+        EXPECT_TRUE(doc.OpenProjectFile(project));
+        EXPECT_TRUE(doc.CompileImage().Ok());
+        return std::string(Bytes(doc.Image()));
+    }
+};
+
+TEST_F(TarvcProjectTest, CompileAndExportWriteWhatTheDesignerHandsToThePlugIn) {
+    const std::string project = SaveSample("design.tvp", {.Banks = 8});
+    const TResult compile = Tarvc({"compile", project, "-o", PathOf("image.bin")});
+    ASSERT_EQ(compile.Exit, 0) << compile.Err;
+    const std::string image = Read(PathOf("image.bin"));
+    ASSERT_EQ(image.size(), std::size_t(ImageSize));
+    EXPECT_EQ(image, DesignerImage(project));
+
+    const TResult exported = Tarvc({"export", project, "-o", PathOf("TARV.c")});
+    ASSERT_EQ(exported.Exit, 0) << exported.Err;
+    DataImage compiled;
+    std::memcpy(&compiled, image.data(), ImageSize);
+    EXPECT_EQ(Read(PathOf("TARV.c")), GenerateSource(compiled));
+    // ... which is what generate writes for the compiled image.
+    ASSERT_EQ(Tarvc({"generate", PathOf("image.bin"), "-o", PathOf("gen.c")}).Exit, 0);
+    EXPECT_EQ(Read(PathOf("gen.c")), Read(PathOf("TARV.c")));
+}
+
+TEST_F(TarvcProjectTest, RebuildSavesTheImportedDesign) {
+    const std::string project = SaveSample("design.tvp", {.Banks = 2, .WithFlowState = false});
+    ASSERT_EQ(Tarvc({"compile", project, "-o", PathOf("image.bin")}).Exit, 0);
+    const TResult rebuild = Tarvc({"rebuild", PathOf("image.bin"), "-o", PathOf("back.tvp")});
+    ASSERT_EQ(rebuild.Exit, 0) << rebuild.Err;
+
+    // The rebuilt project is what the Designer saves after the import, and it compiles back to
+    // the same bank 0.
+    TDesignDoc doc;
+    doc.FirstShow();
+    DataImage image;
+    std::memcpy(&image, Read(PathOf("image.bin")).data(), ImageSize);
+    doc.LoadFromImage(image);
+    const std::vector<std::uint8_t> expected = doc.ProjectBytes();
+    EXPECT_EQ(Read(PathOf("back.tvp")),
+              std::string(reinterpret_cast<const char*>(expected.data()), expected.size()));
+    const std::string again = DesignerImage(PathOf("back.tvp"));
+    DataImage back;
+    std::memcpy(&back, again.data(), ImageSize);
+    EXPECT_EQ(std::memcmp(back.BankImage[0].WaveDescriptor, image.BankImage[0].WaveDescriptor,
+                          sizeof back.BankImage[0].WaveDescriptor),
+              0);
+}
+
+TEST_F(TarvcProjectTest, FailuresExitWith1AndWriteNothing) {
+    const std::string good = SaveSample("good.tvp", {.Banks = 1});
+    const std::string idle = SaveSample("idle.tvp", {.Banks = 4}, [](TDesignDoc& doc) {
+        doc.BankMgr().Wform(2, 1).Band(FirstCtrlBand).RightMost()->AsCtrl()->Level =
+            CtlLevels::High;
+    });
+    std::string damaged = Read(good);
+    damaged.resize(damaged.size() / 2);
+    Write(PathOf("damaged.tvp"), damaged);
+    Write(PathOf("short.bin"), std::string(100, '\0'));
+    fs::create_directories(Dir / "folder.tvp");
+
+    struct TCase {
+        std::string Command;
+        std::string Input;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"compile", "missing.tvp", "cannot read"},
+        {"compile", "folder.tvp", "cannot read"},
+        {"compile", "damaged.tvp", "damaged"},
+        {"compile", "idle.tvp",
+         "tarvc: Inconsistent IDLE states were found in the waveforms of bank #3.\n"},
+        {"export", "idle.tvp", "bank #3."},
+        {"export", "missing.tvp", "cannot read"},
+        {"rebuild", "missing.bin", "cannot read"},
+        {"rebuild", "short.bin", "holds 100 bytes"},
+    };
+    for (const TCase& c : cases) {
+        const TResult result = Tarvc({c.Command, PathOf(c.Input), "-o", PathOf("out")});
+        EXPECT_EQ(result.Exit, 1) << c.Command << ' ' << c.Input;
+        EXPECT_NE(result.Err.find(c.Message), std::string::npos)
+            << c.Command << ' ' << c.Input << ": " << result.Err;
+        EXPECT_FALSE(fs::exists(PathOf("out"))) << c.Command << ' ' << c.Input;
+    }
+    const TResult unwritable = Tarvc({"compile", good, "-o", PathOf("no/such/folder/x.bin")});
+    EXPECT_EQ(unwritable.Exit, 1);
+    EXPECT_NE(unwritable.Err.find("cannot write"), std::string::npos) << unwritable.Err;
 }
 
 } // namespace
