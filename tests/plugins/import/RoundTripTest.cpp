@@ -1,7 +1,9 @@
-// import(generate(image)) for RYN images filled the way the waveform compiler fills them: bank 0's
-// descriptors, InitData and the names come back (names as the template prints them: at most 8
-// characters), and nothing else.
+// import(generate(image)) for RYN images from the waveform compiler and for images filled the way
+// it fills them: bank 0's descriptors, InitData and the names come back (names as the template
+// prints them: at most 8 characters), and nothing else.
 
+#include "DesignDoc.h"
+#include "SampleDesign.h"
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
 
@@ -190,6 +192,42 @@ TEST(ImportRoundTrip, GeneratedRynSourceGivesBackBankZeroInitDataAndNames) {
                 return;
             }
         }
+    }
+}
+
+TEST(ImportRoundTrip, CompiledRynProjectsComeBack) {
+    struct TCase {
+        int ChipIndex;
+        bool Tristatable;
+        int Banks;
+    };
+    const TCase cases[] = {{0, false, 1}, {1, true, 3}, {2, false, 8}, {2, true, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("chip item " + std::to_string(c.ChipIndex) + ", tri-state " +
+                     std::to_string(c.Tristatable) + ", banks " + std::to_string(c.Banks));
+        TDesignDoc doc;
+        BuildSampleDesign(doc, {.Banks = c.Banks,
+                                .ChipIndex = c.ChipIndex,
+                                .Tristatable = c.Tristatable,
+                                .WithFlowState = false});
+        TInterfaceConfig& config = doc.Config();
+        config.Ctl().SetCtlName(1, "ReadStrobe");
+        config.Ctl().SetCtlName(2, "");
+        config.Rdy().SetRdyName(0, "DeviceReady");
+        config.Rdy().SetFifoFlagName("FF");
+        doc.BankMgr().SetWformName(0, 2, "Rd");
+        ASSERT_TRUE(doc.CompileImage().Ok());
+        const DataImage& source = doc.Image();
+        ASSERT_EQ(TARV_GetU32(source.ChipFamily), 0u);
+
+        DataImage imported;
+        std::memset(&imported, 0, sizeof imported);
+        TARV_SetU32(imported.ImageLength, ImageSize);
+        ASSERT_TRUE(ReadSourceText(GenerateSource(source), imported));
+        ExpectSameImage(imported, ExpectedImport(source));
+        EXPECT_STREQ(imported.CtlName[1], "ReadSt") << "a typed CTL name holds 6 characters";
+        EXPECT_STREQ(imported.CtlName[2], "Ctl-NoOp");
+        EXPECT_STREQ(imported.BankImage[0].WaveName[2], "Rd");
     }
 }
 
