@@ -1,7 +1,9 @@
 // The generated sources judged by a real 8051 compiler: both templates, one bank and eight,
-// binary and tri-state CTL lines, compiled with SDCC against the firmware headers of
-// tests/firmware/include.
+// binary and tri-state CTL lines, for hand-filled images and for designed projects compiled by the
+// waveform compiler, compiled with SDCC against the firmware headers of tests/firmware/include.
 
+#include "DesignDoc.h"
+#include "SampleDesign.h"
 #include "SourceGenerator.h"
 #include "TestImages.h"
 
@@ -44,10 +46,18 @@ struct TFirmwareCase {
     uint32_t Family;
     uint8_t Banks;
     bool Tristate;
+    bool Compiled = false; // a designed project through the compiler, not a hand-filled image
 };
 
 // An image whose every descriptor and flow byte differs, so that each array is filled.
 std::unique_ptr<DataImage> FirmwareImage(const TFirmwareCase& c) {
+    if (c.Compiled) {
+        TDesignDoc doc;
+        BuildSampleDesign(
+            doc, {.Banks = c.Banks, .ChipIndex = c.Family != 0 ? 4 : 2, .Tristatable = c.Tristate});
+        EXPECT_TRUE(doc.CompileImage().Ok());
+        return std::make_unique<DataImage>(doc.Image());
+    }
     auto image = test::RynImage();
     TARV_SetU32(image->ChipFamily, c.Family);
     image->EnabledBanks = c.Banks;
@@ -99,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Templates, FirmwareCompile,
                          ::testing::Values(TFirmwareCase{"RynOneBankBinary", 0, 1, false},
                                            TFirmwareCase{"RynEightBanksTristate", 0, 8, true},
                                            TFirmwareCase{"Ryn2OneBankTristate", 1, 1, true},
-                                           TFirmwareCase{"Ryn2EightBanksBinary", 1, 8, false}),
+                                           TFirmwareCase{"Ryn2EightBanksBinary", 1, 8, false},
+                                           TFirmwareCase{"RynCompiledProject", 0, 3, false, true},
+                                           TFirmwareCase{"Ryn2CompiledProjectTristate", 1, 8, true,
+                                                         true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
