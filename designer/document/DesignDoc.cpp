@@ -16,9 +16,11 @@ constexpr int WformOfTab(int tab) {
     return tab - FirstWformTab;
 }
 
+// A folder is no file: opening one loads nothing, as opening a path where no file exists.
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::exists(path, error);
+    return !path.empty() && std::filesystem::exists(path, error) &&
+           !std::filesystem::is_directory(path, error);
 }
 
 } // namespace
@@ -76,13 +78,27 @@ void TDesignDoc::ApplyEnabledBanks(int count) {
 }
 
 void TDesignDoc::ShowWform(int wf) {
+    // The waveform the editor showed before is hidden first: every point of it, the Terminator
+    // included. A point's Visible flag is stored with it in the project file.
+    int& shown = ShownBank_.at(static_cast<std::size_t>(wf));
+    if (shown >= 0) {
+        for (TActPt* pt : Banks_.Wform(shown, wf).ActPts()) {
+            pt->Visible = false;
+        }
+    }
     TWform& wform = Banks_.CurrentWform(wf);
+    shown = Banks_.GetCurrentBank();
     const TBandMask rows = BandRows(wf);
     wform.PrepareForShow(rows);
-    // Drawing a shown control band sets its points' output bits.
-    for (int band = FirstCtrlBand; band < BandCount; ++band) {
-        if ((rows & (1u << band)) != 0) {
-            wform.UpdateOutputBits(band);
+    for (int band = 0; band < BandCount; ++band) {
+        if ((rows & (1u << band)) == 0) {
+            continue;
+        }
+        // Drawing a shown control band sets its points' output bits; then the points of every
+        // shown band are shown.
+        wform.UpdateOutputBits(band);
+        for (const auto& pt : wform.Band(band).ActPts()) {
+            pt->Visible = true;
         }
     }
 }

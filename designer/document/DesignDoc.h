@@ -88,7 +88,9 @@ public:
     // The bank menu item that is checked: the current bank after ShowBank.
     int CheckedBank() const { return CheckedBank_; }
 
-    // Shows one waveform of the current bank in its editor (`wf` 0..3).
+    // Shows one waveform of the current bank in its editor (`wf` 0..3): the waveform the editor
+    // showed before is hidden (all its points Visible off), then the IDLE panel, the default
+    // points, the derivation, and the points of the shown band rows Visible on.
     void ShowWform(int wf);
     // Which band rows editor `wf` shows (bit i = band i).
     TBandMask BandRows(int wf) const;
@@ -119,7 +121,8 @@ public:
     void NewProject();
 
     // Reads the project at `path` and shows its current bank; the path becomes the project path
-    // and the title the project title. Returns false, doing nothing, when no file exists there.
+    // and the title the project title. Returns false, doing nothing, when no file exists there
+    // (a folder is no file).
     // A file that cannot be read or is damaged throws TTarvError and changes nothing: design,
     // project path and title stay as they were.
     bool OpenProjectFile(const std::string& path);
@@ -174,6 +177,8 @@ private:
     std::uint16_t ClockMHz_ = 48;
     std::string ClockLabel_;
     std::array<TBandMask, WformsPerBank> BandRows_{};
+    // The bank whose waveform each editor shows; -1 before its first show.
+    std::array<int, WformsPerBank> ShownBank_{-1, -1, -1, -1};
     int ActiveTab_ = FirstWformTab;
     int CheckedBank_ = 0;
 };

@@ -202,10 +202,38 @@ TEST(DesignDoc, MissingFilesOnOpenAndAtStartUp) {
         EXPECT_EQ(doc.Title(), "Varnel TARV Designer  [ " + missing + " ]");
     }
     {
+        // A folder is no file: nothing is loaded, as for a missing file.
         TDesignDoc doc;
         doc.FirstShow();
-        EXPECT_THROW(doc.OpenProjectFile(dir.Path), TTarvError) << "a folder is no project";
+        EXPECT_FALSE(doc.OpenProjectFile(dir.Path));
+        doc.OpenStartupProject(dir.Path);
+        EXPECT_EQ(doc.ProjectPath(), dir.Path);
+        EXPECT_EQ(doc.Title(), "Varnel TARV Designer");
     }
+}
+
+TEST(DesignDoc, ShowingABankHidesTheWaveformsShownBefore) {
+    TDesignDoc doc;
+    // "VN RYN2 (56 pin)": no ADR lines and CTL0..CTL2 only, so the Addr and Ctrl3..Ctrl5 rows
+    // are hidden while the sample design has points on them.
+    BuildSampleDesign(doc, {.Banks = 2, .ChipIndex = 3});
+    const auto expectShown = [&doc](int shownBank) {
+        for (int bank = 0; bank < 2; ++bank) {
+            for (int wf = 0; wf < WformsPerBank; ++wf) {
+                const TWform& w = doc.BankMgr().Wform(bank, wf);
+                for (int band = 0; band < BandCount; ++band) {
+                    const bool rowShown = (doc.BandRows(wf) >> band & 1) != 0;
+                    for (const auto& pt : w.Band(band).ActPts()) {
+                        EXPECT_EQ(pt->Visible, bank == shownBank && rowShown)
+                            << "bank " << bank << " waveform " << wf << " band " << band;
+                    }
+                }
+            }
+        }
+    };
+    expectShown(0);
+    doc.ShowBank(1, BankCaption(1));
+    expectShown(1);
 }
 
 TEST(DesignDoc, AFailedSaveReportsAndKeepsTheOldFile) {
