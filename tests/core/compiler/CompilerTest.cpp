@@ -226,12 +226,12 @@ TEST(CompileWaveforms, StatesCarryAndIdleMovesToColumnSeven) {
     TWformBankMgr banks;
     TWform& wf = banks.Wform(0, 0);
     // s0 (cols 0..1): active, next FIFO data, address increment; s1 (2..4): CTL0 high, interrupt;
-    // s2 (col 5): CTL1 high, active, next data; IDLE from col 6: data released, CTL0 and CTL1
-    // low.
+    // s2 (col 5): CTL1 high, active, CRC data (next data and single data); IDLE from col 6: data
+    // released, CTL0 and CTL1 low.
     Draw(wf, {{AddrBand, 0},
               {Ctrl0, 2, CtlLevels::High},
               {Ctrl1, 5, CtlLevels::High},
-              {DataBand, 5, DataCodes::ActivateNext},
+              {DataBand, 5, DataCodes::ActivateCrc},
               {DataBand, 6, DataCodes::DeactivateSame},
               {Ctrl0, 6, CtlLevels::Low},
               {Ctrl1, 6, CtlLevels::Low}});
@@ -242,11 +242,11 @@ TEST(CompileWaveforms, StatesCarryAndIdleMovesToColumnSeven) {
     TCompileResult result;
     const DataImage image = Compile(banks, Ryn2Config(), result);
     // Column 1 keeps data active (bit 1) but neither next data (bit 2) nor the address bit. Every
-    // state sets the interrupt bit from its own record. Column 3 is put back to s2 less next data,
-    // and the columns after it carry that.
+    // state sets the interrupt bit from its own record. Column 3 is put back to s2 less next data
+    // but with its single-data bit 5; the columns after it carry that without bit 5.
     const Desc expected{
         {2, 3, 1, 1, 1, 1, 1, 7},
-        {0x0E, 0x12, 0x06, 0x02, 0x02, 0x02, 0x02, 0x00},
+        {0x0E, 0x12, 0x26, 0x22, 0x02, 0x02, 0x02, 0x00},
         {0x00, 0x01, 0x03, 0x03, 0x03, 0x03, 0x03, 0x00},
         Fill(0, 0x3F),
     };
@@ -297,6 +297,8 @@ TEST(CompileWaveforms, DecisionPointAndFlowState) {
     TWform& wf = banks.Wform(0, 0);
     Draw(wf, {});
     AddDecision(wf, 2, {5, 3, 6, 2, 7, 1});
+    // A point listed after the decision point at its position still acts on the decision state.
+    AddPt(wf, Ctrl0, 2, CtlLevels::High);
     wf.DeriveStates();
     ASSERT_EQ(wf.States().size(), 3u); // s0, s1 (decision), IDLE behind the Terminator
     TStateRec& rec = RecOf(wf, 1);
@@ -316,7 +318,7 @@ TEST(CompileWaveforms, DecisionPointAndFlowState) {
     const Desc expected{
         {2, 0x97, 1, 1, 1, 1, 1, 7},
         {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-        Fill(0, 0),
+        {0x00, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},
         {0x00, 0xEE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3F},
     };
     EXPECT_EQ(View(DescOf(image, 0, 0)), expected);
@@ -392,20 +394,24 @@ class IdleCheck : public ::testing::TestWithParam<IdleCase> {};
 
 TEST_P(IdleCheck, ThirdBankMismatchStopsTheCompile) {
     TWformBankMgr banks;
-    // Banks 1 and 2 agree (IDLE with CTL0 high); so would bank 3 but for one waveform.
+    // Banks 1 and 2 agree; so would bank 3 but for one waveform. Their IDLE from column 2 has the
+    // Opcode and Output of a never-shown waveform (tri-statable lines, all driven low, data
+    // released), so only LenBr and LFun tell that one apart.
     for (int b = 0; b < 3; ++b) {
-        DrawBank(banks, b, {{Ctrl0, 2, CtlLevels::High}, {DataBand, 2, DataCodes::ActivateSame}});
+        DrawBank(banks, b, {{Ctrl0, 2, CtlLevels::Low}, {DataBand, 2, DataCodes::DeactivateSame}});
     }
     GetParam().Spoil(banks.Wform(2, GetParam().Wf));
+    TInterfaceConfig config = Ryn2Config();
+    config.Ctl().SetTristatable(true);
 
     TCompileResult result;
-    const DataImage image = Compile(banks, Ryn2Config(), result);
+    const DataImage image = Compile(banks, config, result);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.FailedBank, 2);
     EXPECT_EQ(result.Message, "Inconsistent IDLE states were found in the waveforms of bank #3.");
     EXPECT_EQ(result.Message, IdleErrorMessage(2));
     // Banks 1..3 were compiled, banks 4..8 and InitData[3] stay as cleared.
-    EXPECT_EQ(DescOf(image, 0, 0).Output[7], 0x01);
+    EXPECT_EQ(DescOf(image, 0, 0).Output[7], 0xF0);
     EXPECT_EQ(DescOf(image, 2, 0).LFun[7], 0x3F);
     for (int b = 3; b < ImageBankCount; ++b) {
         EXPECT_TRUE(AllZero(&image.BankImage[b], sizeof image.BankImage[b])) << "bank " << b;
@@ -417,11 +423,11 @@ INSTANTIATE_TEST_SUITE_P(
     Mismatches, IdleCheck,
     ::testing::Values(
         IdleCase{"OutputLevel", 3,
-                 [](TWform& wf) { wf.Band(Ctrl1).RightMost()->AsCtrl()->Level = CtlLevels::High; }},
+                 [](TWform& wf) { wf.Band(Ctrl0).RightMost()->AsCtrl()->Level = CtlLevels::High; }},
         // Same data activity, other transfer kind: the IDLE Opcode differs in bit 5 on RYN2.
         IdleCase{"TransferKind", 1,
                  [](TWform& wf) {
-                     wf.Band(DataBand).RightMost()->AsData()->DataCode = DataCodes::ActivateSgl;
+                     wf.Band(DataBand).RightMost()->AsData()->DataCode = DataCodes::DeactivateSgl;
                  }},
         IdleCase{"IdleInterrupt", 2, [](TWform& wf) { wf.IdlePanel()->Rec.IntTrigger = 1; }},
         IdleCase{"NeverShown", 3, [](TWform& wf) { wf.Clear(); }}),
