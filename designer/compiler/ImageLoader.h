@@ -14,8 +14,9 @@ namespace tarv {
 class TInterfaceConfig;
 class TWformBankMgr;
 
-// Restores the configuration and the names: the waveform names of all eight banks (default names
-// for empty fields), the WFSELECT map, the chip (item 5 for the RYN2 family, item 2 otherwise)
+// Restores the configuration and the names: the waveform names of all eight banks (CR and LF
+// dropped, as a name is one line of a project file; default names for fields that are empty or
+// hold nothing else), the WFSELECT map, the chip (item 5 for the RYN2 family, item 2 otherwise)
 // with everything that depends on it, the CTL and RDY lines with their names, and the clock (the
 // external frequency 5 MHz) under the chip family's clock rules, as accepting a chip applies them.
 // `debugOutput` receives InitData[4] bit 2. The caller then commits the clock (GetClkSettings) as

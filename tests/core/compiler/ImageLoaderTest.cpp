@@ -345,6 +345,7 @@ TEST(LoadImageConfig, WaveformNames) {
     SetImageName(image.BankImage[0].WaveName[1], "Read Reg");
     SetImageName(image.BankImage[3].WaveName[2], "Burst");
     SetImageName(image.BankImage[7].WaveName[3], "Line\r\nBreak");
+    SetImageName(image.BankImage[6].WaveName[1], "\r\n"); // nothing left: the default name
     std::memset(image.BankImage[5].WaveName[0], 'W', ImageNameSize); // no terminator
     SetColumn(image.BankImage[4].WaveDescriptor[0], 3, {0, 0x01, 0xFF, 0xFF});
 
