@@ -122,6 +122,7 @@ public:
         const std::uint8_t* p = Bytes_.data() + Pos_;
         std::size_t advance = 0;
         std::size_t got = 0;
+        bool lastEnded = true; // the last line read has a line end
         while (got < lines.size()) {
             const std::uint8_t* const start = p;
             while (p != end && *p != CR && *p != LF && *p != 0) {
@@ -136,6 +137,7 @@ public:
             advance += static_cast<std::size_t>(p - start) + 2;
             ++got;
             if (!lineEnd) {
+                lastEnded = false;
                 break; // a last line without a line end
             }
             if (*p++ == CR && p != end && *p == LF) {
@@ -147,9 +149,16 @@ public:
                     std::to_string(got) + " of its " + std::to_string(lines.size()) +
                     " text lines.");
         }
+        // Each line counts two bytes for its line end; a last line without one, or lines ended by
+        // a lone CR or LF, can take the position past the end.
         if (advance > Left()) {
-            Damaged("it ends early; the last line of " + desc() + " at byte offset " +
-                    std::to_string(Pos_) + " has no line end.");
+            if (!lastEnded) {
+                Damaged("it ends early; the last line of " + desc() + " at byte offset " +
+                        std::to_string(Pos_) + " has no line end.");
+            }
+            Damaged("it ends early; the text lines of " + desc() + " at byte offset " +
+                    std::to_string(Pos_) + " take " + std::to_string(advance) + " bytes, only " +
+                    std::to_string(Left()) + " are left.");
         }
         Pos_ += advance;
     }

@@ -453,6 +453,9 @@ TEST(ProjectFileReader, DamagedFilesAreRefusedWithWhatAndWhere) {
         {"empty file", Bytes{}, "the slave label at byte offset 0 holds 0 of its 1 text lines."},
         {"label without line end", Concat({"Un-named"}),
          "it ends early; the last line of the slave label at byte offset 0 has no line end."},
+        {"label ended by a lone CR at the end", Concat({"Un-named\r"}),
+         "it ends early; the text lines of the slave label at byte offset 0 take 10 bytes, only 9 "
+         "are left."},
         {"ends inside the chip index", Concat({"Un-named\r\n", "ab"}),
          "it ends early; the chip index at byte offset 10 needs 4 bytes, only 2 are left."},
         {"RDY names cut short by a NUL", withByte(kRdyNamesAt + 5 * 6, 0),
