@@ -233,6 +233,16 @@ void TDesignDoc::OpenStartupProject(const std::string& path) {
     }
 }
 
+std::string TDesignDoc::StartupProjectPath(std::span<const std::string> args,
+                                           const std::string& lastProjectPath,
+                                           const std::string& programFolder) {
+    const std::string& candidate = args.empty() ? lastProjectPath : args.front();
+    if (!candidate.empty()) {
+        return candidate;
+    }
+    return (std::filesystem::path(programFolder) / "fifo" / "fifo.tvp").string();
+}
+
 void TDesignDoc::ApplyProjectData(const TProjectData& data) {
     // The header, as reading it applies it: the configuration rebuilt for the chip, the band rows,
     // then the clock committed.

@@ -136,6 +136,12 @@ public:
     // Start-up: a missing file leaves the design as it is and makes `path` the project path (a
     // later Save writes the project there); the title stays plain.
     void OpenStartupProject(const std::string& path);
+    // The path the start-up opens: the first command-line argument when there is one, else the
+    // last project path (empty when none is stored); when that is empty, "fifo/fifo.tvp" in the
+    // program folder.
+    static std::string StartupProjectPath(std::span<const std::string> args,
+                                          const std::string& lastProjectPath,
+                                          const std::string& programFolder);
 
     // The project file bytes of the current design.
     std::vector<std::uint8_t> ProjectBytes() const;

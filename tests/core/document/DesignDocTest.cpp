@@ -212,6 +212,25 @@ TEST(DesignDoc, MissingFilesOnOpenAndAtStartUp) {
     }
 }
 
+TEST(DesignDoc, TheStartUpProjectPath) {
+    const std::string folder = "/opt/tarv";
+    const std::string fifo = "/opt/tarv/fifo/fifo.tvp";
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Last;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {{"/p/a.tvp", "/p/b.tvp"}, "/p/last.tvp", "/p/a.tvp"}, // the first argument
+        {{}, "/p/last.tvp", "/p/last.tvp"},                    // else the last project
+        {{}, "", fifo},                                        // else the program's fifo
+        {{""}, "/p/last.tvp", fifo},                           // an empty argument counts
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(TDesignDoc::StartupProjectPath(c.Args, c.Last, folder), c.Expected) << c.Expected;
+    }
+}
+
 TEST(DesignDoc, ShowingABankHidesTheWaveformsShownBefore) {
     TDesignDoc doc;
     // "VN RYN2 (56 pin)": no ADR lines and CTL0..CTL2 only, so the Addr and Ctrl3..Ctrl5 rows
