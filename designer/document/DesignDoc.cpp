@@ -126,6 +126,12 @@ void TDesignDoc::UpdateBandRows() {
     BandRows_.fill(ConfiguredBandRows());
 }
 
+void TDesignDoc::ApplyChipSelection() {
+    UpdateClockLabel();
+    Config_.ApplyChipSelection();
+    UpdateBandRows();
+}
+
 void TDesignDoc::SetActiveTab(int tab) {
     if (tab < 0 || tab >= TabCount || tab == ActiveTab_) {
         return;

@@ -96,6 +96,9 @@ public:
     TBandMask BandRows(int wf) const;
     // Band rows of all four editors from the configuration (after a chip, ADR or CTL change).
     void UpdateBandRows();
+    // After the chip dialog (and in New): the clock label, the chip applied to the busses and the
+    // CTL, RDY and ADR lines, then the band rows.
+    void ApplyChipSelection();
 
     int ActiveTab() const { return ActiveTab_; }
     // Switches the page control to `tab`: the tab left runs its hide handler, the tab entered its

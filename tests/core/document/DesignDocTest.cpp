@@ -91,6 +91,19 @@ TEST(DesignDoc, NewProjectResetsTheDesignAndTakesTheChipsClockRules) {
     }
 }
 
+TEST(DesignDoc, TheChipDecidesTheBandRows) {
+    TDesignDoc doc;
+    doc.FirstShow();
+    EXPECT_EQ(doc.BandRows(0), AllBandsMask) << "every row is shown until the chip decides";
+    doc.Config().SetChipIndex(3); // "VN RYN2 (56 pin)": no ADR lines, CTL0..CTL2
+    doc.Config().ApplyChipToClock();
+    doc.ApplyChipSelection();
+    const TBandMask rows = 1u << DataBand | 1u << StatusBand | 0x7u << FirstCtrlBand;
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        EXPECT_EQ(doc.BandRows(wf), rows) << "waveform " << wf;
+    }
+}
+
 TEST(DesignDoc, ApplyEnabledBanksMovesOffABankThatIsNoLongerEnabled) {
     TDesignDoc doc;
     doc.ApplyEnabledBanks(8);
