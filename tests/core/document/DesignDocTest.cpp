@@ -338,5 +338,22 @@ TEST(DesignDoc, ImportRebuildsBankZeroFromTheImage) {
     EXPECT_EQ(std::memcmp(doc.Image().InitData, image.InitData, sizeof image.InitData), 0);
 }
 
+TEST(DesignDoc, ImportLeavesSingleReadAndGivesItsIdleToTheOtherWaveforms) {
+    TDesignDoc source;
+    BuildSampleDesign(source, {.Banks = 1, .WithFlowState = false});
+    ASSERT_TRUE(source.CompileImage().Ok());
+    DataImage image = source.Image();
+    // "Single Write" ends with CTL0 the other way round than the rest of the bank.
+    image.BankImage[0].WaveDescriptor[1].Output[ImageStateColumns - 1] ^= 0x01;
+
+    TDesignDoc doc;
+    doc.FirstShow();
+    doc.LoadFromImage(image);
+    const TIdleConfig idle = doc.BankMgr().Wform(0, 0).GetIdleConfig();
+    for (int wf = 1; wf < WformsPerBank; ++wf) {
+        EXPECT_EQ(doc.BankMgr().Wform(0, wf).GetIdleConfig(), idle) << "waveform " << wf;
+    }
+}
+
 } // namespace
 } // namespace tarv
