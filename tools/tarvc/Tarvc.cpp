@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <optional>
 #include <ostream>
@@ -359,7 +360,14 @@ int RunTarvc(std::span<const std::string> args, std::ostream& out, std::ostream&
     if (!output) {
         return UsageError(err, "no output file given (-o)", command);
     }
-    return command->Run(TJob{*input, *output}, err);
+    // An error the commands do not expect fails the job with its message, as the Designer's event
+    // loop shows it, rather than ending the program.
+    try {
+        return command->Run(TJob{*input, *output}, err);
+    } catch (const std::exception& error) {
+        err << "tarvc: " << error.what() << '\n';
+        return TarvcFailed;
+    }
 }
 
 } // namespace tarv
