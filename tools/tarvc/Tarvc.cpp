@@ -49,7 +49,8 @@ std::string ErrnoText(int error) {
 
 // Opens `path` for reading; fails with a message for a missing, unreadable or non-regular file.
 int OpenInput(const std::string& path, std::string& message) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         message = "cannot read '" + path + "': " + ErrnoText(errno);
         return -1;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace tarv {
 namespace {
@@ -276,6 +277,7 @@ TEST_F(TarvcProjectTest, FailuresExitWith1AndWriteNothing) {
     Write(PathOf("damaged.tvp"), damaged);
     Write(PathOf("short.bin"), std::string(100, '\0'));
     fs::create_directories(Dir / "folder.tvp");
+    ASSERT_EQ(::mkfifo(PathOf("fifo.tvp").c_str(), 0600), 0); // no writer: must not block
 
     struct TCase {
         std::string Command;
@@ -285,6 +287,7 @@ TEST_F(TarvcProjectTest, FailuresExitWith1AndWriteNothing) {
     const TCase cases[] = {
         {"compile", "missing.tvp", "cannot read"},
         {"compile", "folder.tvp", "cannot read"},
+        {"compile", "fifo.tvp", "not a regular file"},
         {"compile", "damaged.tvp", "damaged"},
         {"compile", "idle.tvp",
          "tarvc: Inconsistent IDLE states were found in the waveforms of bank #3.\n"},
@@ -292,6 +295,7 @@ TEST_F(TarvcProjectTest, FailuresExitWith1AndWriteNothing) {
         {"export", "missing.tvp", "cannot read"},
         {"rebuild", "missing.bin", "cannot read"},
         {"rebuild", "short.bin", "holds 100 bytes"},
+        {"rebuild", "fifo.tvp", "not a regular file"},
     };
     for (const TCase& c : cases) {
         const TResult result = Tarvc({c.Command, PathOf(c.Input), "-o", PathOf("out")});
