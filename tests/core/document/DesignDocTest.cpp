@@ -70,6 +70,8 @@ TEST(DesignDoc, NewProjectResetsTheDesignAndTakesTheChipsClockRules) {
     BuildSampleDesign(doc, {.Banks = 3});
     doc.SetProjectPath("/somewhere/p.tvp");
     doc.ShowBank(2, BankCaption(2));
+    doc.SetShowGrid(false);
+    doc.SetDebugOutput(false);
 
     doc.Config().SetChipIndex(2); // "VN RYN (128 pin)": no clock output
     doc.Config().ApplyChipToClock();
@@ -84,6 +86,8 @@ TEST(DesignDoc, NewProjectResetsTheDesignAndTakesTheChipsClockRules) {
     EXPECT_TRUE(doc.ProjectPath().empty());
     EXPECT_EQ(doc.Title(), "Varnel TARV Designer");
     EXPECT_EQ(doc.Config().GetSlaveLabel(), "Un-named");
+    EXPECT_TRUE(doc.ShowGrid());
+    EXPECT_FALSE(doc.DebugOutput()) << "New keeps the debug-output choice";
     EXPECT_EQ(doc.BankMgr().GetWformName(2, 3), "FIFO Write");
     for (int wf = 0; wf < WformsPerBank; ++wf) {
         ExpectFreshlyShown(doc.BankMgr().Wform(0, wf));
