@@ -315,7 +315,10 @@ TCompileResult TDesignDoc::CompileImage() {
 }
 
 void TDesignDoc::LoadFromImage(const DataImage& image) {
-    Image_ = image;
+    // The host may have let the plug-in fill Image() itself.
+    if (&image != &Image_) {
+        Image_ = image;
+    }
     Banks_.ResetAll();
     bool debugOutput = DebugOutput_;
     LoadImageConfig(Image_, Banks_, Config_, debugOutput);

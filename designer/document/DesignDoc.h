@@ -164,7 +164,8 @@ public:
 
     // The import path after the plug-in returned `image`: ResetAll, the image loader (its last
     // step brings the block diagram to the front), bank 0 shown as "Primary Bank", no project
-    // path, plain title, slave "Un-named". The image is kept as the document's image.
+    // path, plain title, slave "Un-named". The image is kept as the document's image; `image` may
+    // be Image() itself, filled by the plug-in.
     void LoadFromImage(const DataImage& image);
 
 private:

@@ -352,7 +352,8 @@ TEST(DesignDoc, ImportLeavesSingleReadAndGivesItsIdleToTheOtherWaveforms) {
 
     TDesignDoc doc;
     doc.FirstShow();
-    doc.LoadFromImage(image);
+    doc.Image() = image; // as the plug-in fills the host's image
+    doc.LoadFromImage(doc.Image());
     const TIdleConfig idle = doc.BankMgr().Wform(0, 0).GetIdleConfig();
     for (int wf = 1; wf < WformsPerBank; ++wf) {
         EXPECT_EQ(doc.BankMgr().Wform(0, wf).GetIdleConfig(), idle) << "waveform " << wf;
