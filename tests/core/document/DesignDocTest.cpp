@@ -286,6 +286,11 @@ TEST(DesignDoc, AFailedSaveReportsAndKeepsTheOldFile) {
     other.FirstShow();
     other.SetProjectPath(dir.File("keep.tvp/inside.tvp")); // a file is no folder
     EXPECT_THROW(other.Save(), TTarvError);
+    // A failed Save As has already taken the new name; the title still shows the old one.
+    const std::string bad = dir.File("keep.tvp/other.tvp");
+    EXPECT_THROW(other.SaveAs(bad), TTarvError);
+    EXPECT_EQ(other.ProjectPath(), bad);
+    EXPECT_EQ(other.Title(), "Varnel TARV Designer");
 
     std::vector<std::uint8_t> now;
     ASSERT_TRUE(ReadRegularFile(path, MaxProjectFileBytes, now, reason));
