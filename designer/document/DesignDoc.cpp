@@ -25,6 +25,21 @@ bool FileExists(const std::string& path) {
 
 } // namespace
 
+TBandMask ConfiguredBandRows(const TInterfaceConfig& config) {
+    TBandMask rows = (1u << DataBand) | (1u << StatusBand);
+    if (config.GetChipType() != ctRyn52 && config.Adr().CountEnabledAdrLines() != 0) {
+        rows |= 1u << AddrBand;
+    }
+    std::array<std::uint8_t, kCtlConfigBytes> ctl{};
+    config.Ctl().GetCtlLineConfig(ctl);
+    for (int k = 0; k < kCtlConfigBytes; ++k) {
+        if ((ctl[static_cast<std::size_t>(k)] & kCtlEnabledBit) != 0) {
+            rows |= static_cast<TBandMask>(1u << (FirstCtrlBand + k));
+        }
+    }
+    return rows;
+}
+
 TDesignDoc::TDesignDoc() {
     // The form's band rows are all shown until the configuration first decides.
     BandRows_.fill(AllBandsMask);
@@ -107,23 +122,8 @@ TBandMask TDesignDoc::BandRows(int wf) const {
     return BandRows_.at(static_cast<std::size_t>(wf));
 }
 
-TBandMask TDesignDoc::ConfiguredBandRows() const {
-    TBandMask rows = (1u << DataBand) | (1u << StatusBand);
-    if (Config_.GetChipType() != ctRyn52 && Config_.Adr().CountEnabledAdrLines() != 0) {
-        rows |= 1u << AddrBand;
-    }
-    std::array<std::uint8_t, kCtlConfigBytes> ctl{};
-    Config_.Ctl().GetCtlLineConfig(ctl);
-    for (int k = 0; k < kCtlConfigBytes; ++k) {
-        if ((ctl[static_cast<std::size_t>(k)] & kCtlEnabledBit) != 0) {
-            rows |= static_cast<TBandMask>(1u << (FirstCtrlBand + k));
-        }
-    }
-    return rows;
-}
-
 void TDesignDoc::UpdateBandRows() {
-    BandRows_.fill(ConfiguredBandRows());
+    BandRows_.fill(ConfiguredBandRows(Config_));
 }
 
 void TDesignDoc::ApplyChipSelection() {

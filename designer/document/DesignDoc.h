@@ -31,6 +31,10 @@ inline constexpr int TabCount = 5;
 // Project files are a few kilobytes; anything far larger is no project file.
 inline constexpr std::size_t MaxProjectFileBytes = 16u * 1024u * 1024u;
 
+// The band rows an editor shows for a configuration: Data and Status always, Addr when the chip is
+// not the 52-pin package and has ADR lines in use, each control row when its line is enabled.
+TBandMask ConfiguredBandRows(const TInterfaceConfig& config);
+
 class TDesignDoc {
 public:
     // The main window's creation state: clock summary internal 48 MHz, ClockConfig IntClk 1 and
@@ -171,7 +175,6 @@ public:
 private:
     void SetPlainTitle();
     void SetProjectTitle();
-    TBandMask ConfiguredBandRows() const;
     void ApplyProjectData(const TProjectData& data);
 
     TWformBankMgr Banks_;

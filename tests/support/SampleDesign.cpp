@@ -2,6 +2,7 @@
 
 #include "ActPt.h"
 #include "DesignDoc.h"
+#include "ModelTestUtil.h"
 
 #include <memory>
 #include <string>
@@ -11,14 +12,7 @@ namespace tarv {
 namespace {
 
 void Add(TWform& wform, int band, int column, int value = 0) {
-    std::unique_ptr<TActPt> pt = MakeActPt(band);
-    pt->Left = ApLeft(column);
-    if (TDataActPt* d = pt->AsData()) {
-        d->DataCode = static_cast<std::uint8_t>(value);
-    } else if (TCtrlActPt* c = pt->AsCtrl()) {
-        c->Level = static_cast<std::uint8_t>(value);
-    }
-    wform.AddActPt(std::move(pt));
+    test::AddPt(wform, band, column, static_cast<std::uint8_t>(value));
 }
 
 // A control band's own point in column 0 (the default one) takes `level`.

@@ -1,5 +1,6 @@
 #include "ImageFields.h"
 #include "InterfaceConfig.h"
+#include "ModelTestUtil.h"
 #include "TarvError.h"
 #include "WformBankMgr.h"
 #include "WformCompiler.h"
@@ -23,6 +24,8 @@ constexpr int Ctrl2 = FirstCtrlBand + 2;
 constexpr int Ctrl3 = FirstCtrlBand + 3;
 constexpr int Ctrl4 = FirstCtrlBand + 4;
 constexpr int Ctrl5 = FirstCtrlBand + 5;
+
+using test::AddPt;
 
 using Row = std::array<std::uint8_t, ImageStateColumns>;
 
@@ -68,19 +71,6 @@ Row Fill(std::uint8_t states, std::uint8_t idle) {
     r.fill(states);
     r[7] = idle;
     return r;
-}
-
-// Adds a point of the band's kind in a column; `value` is the DataCode or Level where it applies.
-TActPt* AddPt(TWform& wf, int band, int column, std::uint8_t value = 0) {
-    std::unique_ptr<TActPt> pt = MakeActPt(band);
-    pt->Left = ApLeft(column);
-    if (TDataActPt* d = pt->AsData(); d != nullptr && value != 0) {
-        d->DataCode = value;
-    }
-    if (TCtrlActPt* c = pt->AsCtrl(); c != nullptr && value != 0) {
-        c->Level = value;
-    }
-    return wf.AddActPt(std::move(pt));
 }
 
 struct Decision {

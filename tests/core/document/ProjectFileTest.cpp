@@ -1,5 +1,7 @@
 #include "ProjectFile.h"
 
+#include "DesignDoc.h"
+
 #include "TarvError.h"
 
 #include <gtest/gtest.h>
@@ -63,23 +65,6 @@ Bytes ProjectBytes(const TConfigHeader& header, const TWformBankMgr& banks,
     return out;
 }
 
-// The band rows an editor shows for a configuration: Data and Status always, Addr when the chip
-// is not the 52-pin package and has ADR lines in use, each control row when its line is enabled.
-TBandMask ShownBands(const TInterfaceConfig& cfg) {
-    TBandMask mask = (1u << DataBand) | (1u << StatusBand);
-    if (cfg.GetChipType() != ctRyn52 && cfg.Adr().CountEnabledAdrLines() != 0) {
-        mask |= 1u << AddrBand;
-    }
-    std::array<std::uint8_t, kCtlConfigBytes> ctl{};
-    cfg.Ctl().GetCtlLineConfig(ctl);
-    for (int k = 0; k < CtrlBandCount; ++k) {
-        if ((ctl[static_cast<std::size_t>(k)] & kCtlEnabledBit) != 0) {
-            mask |= static_cast<TBandMask>(1u << (FirstCtrlBand + k));
-        }
-    }
-    return mask;
-}
-
 // A new project saved at once: the start-up configuration after a new project, one enabled bank,
 // bank 0 shown (its four waveforms prepared as the editors show them), the rest never shown.
 struct TNewProject {
@@ -91,7 +76,7 @@ struct TNewProject {
         Config.NewProject();
         Banks.SetEnabledBanks(1);
         for (int wf = 0; wf < WformsPerBank; ++wf) {
-            Banks.Wform(0, wf).PrepareForShow(ShownBands(Config));
+            Banks.Wform(0, wf).PrepareForShow(ConfiguredBandRows(Config));
         }
     }
     Bytes Save() const { return ProjectBytes(Config.GetHeader(), Banks, TBankProps{}); }
@@ -137,7 +122,7 @@ TEST(ProjectFileWriter, NewProjectMatchesHandCheckedFixture) {
     //   2327 bank 1 waveform 0: "Single Read" CR LF, N = 0, nine counts 0; ...;
     //   3745 bank 7 waveform 3 "FIFO Write"; 3793 its Ctrl5 count 0; size 3797.
     TNewProject p;
-    ASSERT_EQ(ShownBands(p.Config), AllBandsMask);
+    ASSERT_EQ(ConfiguredBandRows(p.Config), AllBandsMask);
     const Bytes fixture = ReadFixture("new_project.tvp");
     ASSERT_EQ(fixture.size(), kFixtureSize);
     EXPECT_EQ(p.Save(), fixture);
@@ -207,7 +192,7 @@ struct TDesignedProject {
         Banks.SetWfSelect(1, 3);
         Banks.SetWfSelect(2, 0);
         Banks.SetWfSelect(3, 1);
-        const TBandMask rows = ShownBands(Config);
+        const TBandMask rows = ConfiguredBandRows(Config);
 
         // Bank 0 "Single Read": data, address and control points, and a trailing decision point.
         TWform& w = Banks.Wform(0, 0);
