@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 namespace tarv {
@@ -21,6 +22,18 @@ constexpr std::uint8_t OpNextData = 0x04;
 constexpr std::uint8_t OpIncAddr = 0x08;
 constexpr std::uint8_t OpIntTrigger = 0x10;
 constexpr std::uint8_t OpSglData = 0x20;
+constexpr std::uint8_t OpUnused = 0xC0; // bits 7..6: no action point sets them
+// What the compiler clears when it copies a column into the next one (a carry), and when it puts
+// the IDLE state's own column back to the state before IDLE.
+constexpr std::uint8_t OpNoCarry = OpDecision | OpNextData | OpIncAddr | OpSglData;
+constexpr std::uint8_t OpNoPutBack = OpDecision | OpNextData | OpIncAddr;
+// What the compiler clears in the IDLE state's own column when IDLE is not in column 7.
+constexpr std::uint8_t OpIdleCleared = OpDecision | OpIncAddr;
+
+// The compiler's IDLE column 7.
+constexpr int IdleColumn = ImageStateColumns - 1;
+constexpr std::uint8_t IdleLenBr = 7;
+constexpr std::uint8_t IdleLFun = 0x3F;
 
 // InitData bits.
 constexpr std::uint8_t ReadyIntReadyInit = 0x80;
@@ -90,8 +103,10 @@ TActionPoint PointRecord(int band, int cycle) {
 
 // The action points for one column, at the position of cur's first cycle: the data point when
 // the data mode needs one, the address and decision points, and a point for every control line
-// whose level changed (so every line in use gets one in column 0).
-void AddStateChanges(const TWfState& prev, const TWfState& cur, TWform& wform) {
+// whose level changed (so every line in use gets one in column 0). With `beginsState`, a column
+// that would get no point this way gets its data point all the same, so that the state it begins
+// is not drawn as part of the one before.
+void AddStateChanges(const TWfState& prev, const TWfState& cur, TWform& wform, bool beginsState) {
     const TStateRec& p = prev.Rec;
     const TStateRec& c = cur.Rec;
     const int cycle = c.StartCycle;
@@ -99,7 +114,15 @@ void AddStateChanges(const TWfState& prev, const TWfState& cur, TWform& wform) {
     const bool parityDiffers = DataCodes::IsActive(p.DataMode) != DataCodes::IsActive(c.DataMode);
     const bool plainMode =
         c.DataMode == DataCodes::ActivateSame || c.DataMode == DataCodes::DeactivateSame;
-    if (parityDiffers || !plainMode || p.DataMode == 0) {
+    bool dataPoint = parityDiffers || !plainMode || p.DataMode == 0;
+    bool ctlChanged = false;
+    for (int n = 0; n < CtrlBandCount && !ctlChanged; ++n) {
+        ctlChanged = c.CtlLevel[n] != p.CtlLevel[n];
+    }
+    if (beginsState && !ctlChanged && c.IncAddr == 0 && c.Decision == 0) {
+        dataPoint = true; // the data mode as it is: compiles to the same opcode bits
+    }
+    if (dataPoint) {
         TActionPoint rec = PointRecord(DataBand, cycle);
         rec.Value = c.DataMode;
         wform.AddActPtFromRecord(rec);
@@ -126,6 +149,59 @@ void AddStateChanges(const TWfState& prev, const TWfState& cur, TWform& wform) {
         rec.OutputBit = c.CtlLevel[n] == CtlLevels::Low ? 0 : 1;
         wform.AddActPtFromRecord(rec);
     }
+}
+
+// Column k (1..6) as the compiler fills it after the IDLE state: the column before carried on,
+// LenBr 1, no logic function.
+bool IsCarry(const TARVWaveDescriptor& d, int k) {
+    return d.LenBr[k] == 1 && d.LFun[k] == 0 && d.Output[k] == d.Output[k - 1] &&
+           d.Opcode[k] == (d.Opcode[k - 1] & static_cast<std::uint8_t>(~OpNoCarry));
+}
+
+// Column 7 as the compiler leaves it for an IDLE state of index k < 7: IDLE's values, which are
+// the column IDLE starts from (column k - 1 carried on, or the initial column for k = 0) changed
+// only where IDLE's action points can change it. IDLE never begins with a decision point (the
+// derivation ends a trailing decision state with the Terminator); bits 7..6 of the opcode, the
+// single-data bit of the RYN family and, without tri-state, the outputs above CTL5 are set by no
+// point.
+bool IsIdleColumnAfter(const TARVWaveDescriptor& d, int k, bool ryn2, bool tri) {
+    if (d.LenBr[IdleColumn] != IdleLenBr || d.LFun[IdleColumn] != IdleLFun) {
+        return false;
+    }
+    const std::uint8_t fromOpcode =
+        k > 0 ? static_cast<std::uint8_t>(d.Opcode[k - 1] & ~OpNoCarry) : 0;
+    const std::uint8_t fromOutput = k > 0 ? d.Output[k - 1] : (tri ? 0xF0 : 0x00);
+    const std::uint8_t fixedOpcode = OpUnused | OpDecision | (ryn2 ? 0 : OpSglData);
+    const std::uint8_t fixedOutput = tri ? 0x00 : 0xC0;
+    return (d.Opcode[IdleColumn] & fixedOpcode) == (fromOpcode & fixedOpcode) &&
+           (d.Output[IdleColumn] & fixedOutput) == (fromOutput & fixedOutput);
+}
+
+// The index of the IDLE state of a waveform that the compiler compiled with IDLE before column
+// 7: the smallest k in 0..6 for which columns k..7 hold exactly what the compiler writes after an
+// IDLE state of index k. For k > 0 column k is the state before IDLE put back (its opcode less the
+// decision, next-data and address bits) and the columns after it are carries; for k = 0 column 0
+// holds IDLE's own values less the decision and address bits. None for any other descriptor,
+// which includes one compiled with IDLE in column 7 (nothing is moved then).
+std::optional<int> CompiledIdleIndex(const TARVWaveDescriptor& d, bool ryn2, bool tri) {
+    // Columns firstCarry..6 each carry the column before them on.
+    int firstCarry = IdleColumn;
+    while (firstCarry > 1 && IsCarry(d, firstCarry - 1)) {
+        --firstCarry;
+    }
+    for (int k = std::max(firstCarry - 1, 0); k < IdleColumn; ++k) {
+        if (d.LenBr[k] != 1 || d.LFun[k] != 0) {
+            continue;
+        }
+        const bool placed = k == 0 ? d.Output[0] == d.Output[IdleColumn] &&
+                                         d.Opcode[0] == (d.Opcode[IdleColumn] & ~OpIdleCleared)
+                                   : d.Output[k] == d.Output[k - 1] &&
+                                         d.Opcode[k] == (d.Opcode[k - 1] & ~OpNoPutBack);
+        if (placed && IsIdleColumnAfter(d, k, ryn2, tri)) {
+            return k;
+        }
+    }
+    return std::nullopt;
 }
 
 // A waveform whose right-most position holds a decision point ends it one cycle later.
@@ -260,11 +336,18 @@ void RebuildWaveforms(const DataImage& image, TWformBankMgr& banks) {
     for (int w = 0; w < WformsPerBank; ++w) {
         const TARVWaveDescriptor& d = bank.WaveDescriptor[w];
         TWform& wform = banks.Wform(0, w);
+        // A compiled waveform whose IDLE state came before column 7: its columns up to IDLE's
+        // index are states, IDLE is drawn from column 7 where its own column starts, and the
+        // columns between are the compiler's padding, which adds nothing. Any other descriptor
+        // is drawn column by column.
+        const std::optional<int> idle = CompiledIdleIndex(d, ryn2, tri);
+        const bool compiled = idle.has_value();
+        const int stateColumns = compiled ? *idle : ImageStateColumns;
         TWfState prev; // all zero: every line and the data band get a point in column 0
         int cycle = 0;
         // A column starts at most 12 cycles after its index (the long-state rule below), so
         // every position stays on the grid: column 7 starts by cycle 19.
-        for (int k = 0; k < ImageStateColumns; ++k) {
+        for (int k = 0; k < stateColumns; ++k) {
             TWfState cur = DecodeColumn(d, k, ryn2, tri);
             TStateRec& c = cur.Rec;
             c.StartCycle = cycle;
@@ -275,9 +358,15 @@ void RebuildWaveforms(const DataImage& image, TWformBankMgr& banks) {
                 }
                 c.Cycles = 1;
             }
-            AddStateChanges(prev, cur, wform);
+            AddStateChanges(prev, cur, wform, compiled);
             cycle += c.Decision != 0 ? 1 : c.Cycles;
             prev = cur;
+        }
+        if (compiled) {
+            // IDLE is the last state: its length does not matter.
+            TWfState cur = DecodeColumn(d, IdleColumn, ryn2, tri);
+            cur.Rec.StartCycle = cycle;
+            AddStateChanges(prev, cur, wform, true);
         }
         AddTerminatorIfNeeded(wform);
     }

@@ -26,11 +26,21 @@ void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceCon
 
 // Adds the action points of the four waveforms of bank 0 from their descriptors, with a
 // Terminator after a trailing decision point.
+//
+// A waveform compiled with IDLE before column 7 has IDLE's values in column 7, its own column k
+// put back to the state before IDLE and the columns up to 6 carrying that state on. Such a
+// descriptor (the smallest k for which columns k..7 are exactly what the compiler writes) is drawn
+// as compiled: columns 0..k-1 as states, each beginning with at least one point (a data point of
+// its own mode when nothing changes there), then IDLE from column 7 where column k starts; the
+// padding adds nothing, so importing and exporting again gives the same descriptor. Any other
+// descriptor (IDLE compiled into column 7, or bytes no compiler wrote) is drawn column by column,
+// a point wherever something changes.
 void RebuildWaveforms(const DataImage& image, TWformBankMgr& banks);
 
 // Derives the state panels of bank 0's four waveforms (new IDLE panel, DeriveStates) and takes
-// each panel's interrupt trigger, decision flag and timing from its descriptor column. Panels
-// beyond the eighth take nothing from the image, and the IDLE panel takes no interrupt trigger.
+// each panel's interrupt trigger, decision flag and timing from its descriptor column: panel i
+// from column i, so a compiled IDLE of index k from its put-back column k. Panels beyond the
+// eighth take nothing from the image, and the IDLE panel takes no interrupt trigger.
 void RestoreStateTiming(const DataImage& image, TWformBankMgr& banks);
 
 // One descriptor column decoded into a state record (StartCycle left 0). `column` is 0..7.

@@ -4,6 +4,7 @@
 #include "InterfaceConfig.h"
 #include "TarvError.h"
 #include "WformBankMgr.h"
+#include "WformCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <string>
@@ -499,12 +502,15 @@ TEST(RestoreStateTiming, LenBrZeroIs256CyclesThroughout) {
 
 TEST(RestoreStateTiming, IdleTakesNoInterruptTrigger) {
     DataImage image = BlankImage();
-    // s0 triggers the interrupt; IDLE's column is the put-back copy of s0 that carries the bit.
-    SetWave(image, 0, {{2, 0x10, 0x00, 0}, {1, 0x10, 0x01, 0}});
+    // As compiled: s0 of 2 cycles triggers the interrupt; column 1, IDLE's own, is s0 put back
+    // and carries the bit, as do the padding columns; IDLE's values are in column 7.
+    SetWave(image, 0, {{2, 0x10, 0x00, 0}, {1, 0x10, 0x00, 0}});
+    SetColumn(image.BankImage[0].WaveDescriptor[0], 7, {7, 0x00, 0x01, 0x3F});
     const std::unique_ptr<Design> d = Load(image);
     const TWform& wf = d->Banks.Wform(0, 0);
     EXPECT_EQ(PanelColumns(wf), (std::vector<int>{0, 2}));
     EXPECT_EQ(Rec(wf, 0).IntTrigger, 1);
+    EXPECT_EQ(Rec(wf, 0).Duration, 2);
     EXPECT_EQ(Rec(wf, 1).IntTrigger, 0);
 }
 
@@ -616,6 +622,330 @@ TEST(LoaderAnyImage, Extremes) {
             EXPECT_EQ(Rec(wf, i).Duration, 256) << "panel " << i;
             EXPECT_EQ(Rec(wf, i).LongDuration, 1) << "panel " << i;
             EXPECT_EQ(Rec(wf, i).Cycles, 1) << "panel " << i;
+        }
+    }
+}
+
+// ---- Compiled images ----------------------------------------------------------------------------
+
+// A point of a drawn design: band, column and DataCode or Level (0 for the others).
+struct DrawnPt {
+    int Band;
+    int Column;
+    std::uint8_t Value = 0;
+};
+
+void AddDrawn(TWform& wf, const DrawnPt& p) {
+    std::unique_ptr<TActPt> pt = MakeActPt(p.Band);
+    pt->Left = ApLeft(p.Column);
+    if (TDataActPt* data = pt->AsData()) {
+        data->DataCode = p.Value;
+    } else if (TCtrlActPt* ctrl = pt->AsCtrl()) {
+        ctrl->Level = p.Value;
+    }
+    wf.AddActPt(std::move(pt));
+}
+
+void AddDrawnDecision(TWform& wf, int column, int termA, int lfunc, int termB, int branchOn1,
+                      int branchOn0, std::uint8_t reExecute) {
+    std::unique_ptr<TActPt> pt = MakeActPt(StatusBand);
+    pt->Left = ApLeft(column);
+    TStatusActPt& s = *pt->AsStatus();
+    s.TermA = termA;
+    s.LFunc = lfunc;
+    s.TermB = termB;
+    s.BranchOn1 = branchOn1;
+    s.BranchOn0 = branchOn0;
+    s.ReExecute = reExecute;
+    wf.AddActPt(std::move(pt));
+}
+
+TStateRec& RecOfState(TWform& wf, std::size_t state) {
+    return wf.States().at(state)->Rec;
+}
+
+TInterfaceConfig DesignConfig(TChipType chip, bool tri) {
+    TInterfaceConfig config;
+    config.FirstShow();
+    config.SetChipType(chip);
+    config.CommitChipChange();
+    config.Ctl().SetTristatable(tri);
+    return config;
+}
+
+// What the export path writes. Bank 0's descriptors are written before its IDLE check, so they
+// are compared also when the four waveforms disagree on IDLE.
+DataImage CompileDesign(const TWformBankMgr& banks, const TInterfaceConfig& config) {
+    DataImage image;
+    ClearImage(image);
+    FillImageConfig(image, banks, config, false);
+    CompileWaveforms(image, banks, config);
+    return image;
+}
+
+std::string DescText(const TARVWaveDescriptor& d) {
+    std::string out;
+    const auto row = [&out](const char* name, const std::uint8_t(&bytes)[ImageStateColumns]) {
+        static const char* hex = "0123456789ABCDEF";
+        out += name;
+        for (std::uint8_t b : bytes) {
+            out += ' ';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        out += '\n';
+    };
+    row("LenBr ", d.LenBr);
+    row("Opcode", d.Opcode);
+    row("Output", d.Output);
+    row("LFun  ", d.LFun);
+    return out;
+}
+
+// Bank 0 imported and exported again.
+DataImage ImportExport(const DataImage& image) {
+    const std::unique_ptr<Design> d = Load(image);
+    return CompileDesign(d->Banks, d->Config);
+}
+
+struct CompiledCase {
+    const char* What;
+    std::vector<DrawnPt> Points;
+    // Decision points at these columns (terms 1 and 2, THEN s0, ELSE IDLE).
+    std::vector<int> Decisions;
+    // State 0's duration when it is set long.
+    int LongS0 = 0;
+    // The panels of the imported waveform.
+    std::vector<int> Panels;
+};
+
+TEST(CompiledImages, ImportThenExportGivesTheSameDescriptors) {
+    const CompiledCase cases[] = {
+        // IDLE from column 2 after a two-cycle s0: the padding columns 2..6 add nothing to s0.
+        {"s0 of 2 cycles", {{Ctrl0, 2, CtlLevels::High}}, {}, 0, {0, 2}},
+        {"only IDLE", {}, {}, 0, {0}},
+        {"IDLE right after a decision",
+         {{DataBand, 1, DataCodes::ActivateSame}},
+         {3},
+         0,
+         {0, 1, 3, 4}},
+        {"decision, then IDLE with points",
+         {{Ctrl0, 4, CtlLevels::High}, {DataBand, 4, DataCodes::ActivateSame}},
+         {2},
+         0,
+         {0, 2, 3}},
+        // A state or an IDLE whose column repeats the one before still begins where it did.
+        {"IDLE repeats the state before",
+         {{Ctrl0, 3, CtlLevels::High}, {Ctrl0, 5, CtlLevels::High}},
+         {},
+         0,
+         {0, 3, 5}},
+        {"state repeats the state before",
+         {{Ctrl0, 2, CtlLevels::Low}, {Ctrl0, 5, CtlLevels::High}},
+         {},
+         0,
+         {0, 2, 5}},
+        {"long s0", {{Ctrl0 + 1, 1, CtlLevels::High}}, {}, 40, {0, 1}},
+        // Seven states and IDLE: column 7 is IDLE's own, nothing is padding.
+        {"seven states and IDLE",
+         {{Ctrl0, 1, CtlLevels::High},
+          {Ctrl0, 2, CtlLevels::Low},
+          {Ctrl0, 3, CtlLevels::High},
+          {Ctrl0, 4, CtlLevels::Low},
+          {Ctrl0, 5, CtlLevels::High},
+          {Ctrl0, 6, CtlLevels::Low},
+          {Ctrl0, 8, CtlLevels::High}},
+         {},
+         0,
+         {0, 1, 2, 3, 4, 5, 6, 8}},
+    };
+    for (const CompiledCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TInterfaceConfig config = DesignConfig(ctRyn2_128, false);
+        TWformBankMgr banks;
+        for (int w = 0; w < WformsPerBank; ++w) {
+            TWform& wf = banks.Wform(0, w);
+            wf.PrepareForShow(AllBandsMask);
+            for (const DrawnPt& p : c.Points) {
+                AddDrawn(wf, p);
+            }
+            for (const int column : c.Decisions) {
+                AddDrawnDecision(wf, column, 1, 0, 2, 0, 7, 1);
+            }
+            wf.DeriveStates();
+            if (c.LongS0 != 0) {
+                RecOfState(wf, 0).Duration = c.LongS0;
+                RecOfState(wf, 0).LongDuration = 1;
+                wf.LabelStates();
+            }
+        }
+        const DataImage image = CompileDesign(banks, config);
+        const TARVWaveDescriptor& desc = image.BankImage[0].WaveDescriptor[0];
+
+        const std::unique_ptr<Design> d = Load(image);
+        const TWform& wf = d->Banks.Wform(0, 0);
+        EXPECT_EQ(PanelColumns(wf), c.Panels);
+        // Twice round: nothing grows.
+        const DataImage once = ImportExport(image);
+        const DataImage twice = ImportExport(once);
+        EXPECT_EQ(DescText(once.BankImage[0].WaveDescriptor[0]), DescText(desc));
+        EXPECT_EQ(DescText(twice.BankImage[0].WaveDescriptor[0]), DescText(desc));
+    }
+}
+
+// A compiled waveform: s0 of 2 cycles with the outputs `s0Out`, then IDLE with `idleOut`; column
+// 1 is s0 put back and columns 2..6 carry it on.
+DataImage PaddedImage(std::uint32_t family, bool tri, std::uint8_t s0Out, std::uint8_t idleOut) {
+    DataImage image = BlankImage(family, tri ? 0x80 : 0x00);
+    SetWave(image, 0, {{2, 0x00, s0Out, 0}, {1, 0x00, s0Out, 0}});
+    SetColumn(image.BankImage[0].WaveDescriptor[0], 7, {7, 0x00, idleOut, 0x3F});
+    return image;
+}
+
+struct PaddingCase {
+    const char* What;
+    std::uint32_t Family;
+    bool Tri;
+    void (*Change)(TARVWaveDescriptor&);
+    std::vector<int> Panels;
+};
+
+TEST(CompiledImages, PaddingIsRecognisedOnlyAsTheCompilerWritesIt) {
+    // Read as compiled, IDLE starts in column 2; read column by column, after s0 and the six
+    // one-cycle columns 1..6, in column 8.
+    const PaddingCase cases[] = {
+        {"as compiled", 0, false, [](TARVWaveDescriptor&) {}, {0, 2}},
+        {"IDLE LenBr 6", 0, false, [](TARVWaveDescriptor& d) { d.LenBr[7] = 6; }, {0, 8}},
+        {"IDLE LFun 0x3E", 1, false, [](TARVWaveDescriptor& d) { d.LFun[7] = 0x3E; }, {0, 8}},
+        // A decision is drawn where it stands, with the Terminator after it.
+        {"IDLE decides", 1, false, [](TARVWaveDescriptor& d) { d.Opcode[7] |= 0x01; }, {0, 8, 9}},
+        {"IDLE opcode bit 7", 1, false, [](TARVWaveDescriptor& d) { d.Opcode[7] |= 0x80; }, {0, 8}},
+        {"IDLE output bit 6", 0, false, [](TARVWaveDescriptor& d) { d.Output[7] |= 0x40; }, {0, 8}},
+        // Tri-state: bit 6 enables CTL2, which IDLE's point can do.
+        {"IDLE output bit 6, tri-state",
+         0,
+         true,
+         [](TARVWaveDescriptor& d) { d.Output[7] |= 0x40; },
+         {0, 2}},
+        // Only the RYN2 family sets the single-data bit.
+        {"IDLE single data, RYN",
+         0,
+         false,
+         [](TARVWaveDescriptor& d) { d.Opcode[7] |= 0x20; },
+         {0, 8}},
+        {"IDLE single data, RYN2",
+         1,
+         false,
+         [](TARVWaveDescriptor& d) { d.Opcode[7] |= 0x20; },
+         {0, 2}},
+        {"put-back column of 2 cycles",
+         0,
+         false,
+         [](TARVWaveDescriptor& d) { d.LenBr[1] = 2; },
+         {0, 2, 4}},
+        // An address increment in column 4: what s0..s4 and IDLE at index 5 compile to.
+        {"address bit in column 4",
+         0,
+         false,
+         [](TARVWaveDescriptor& d) { d.Opcode[4] = 0x08; },
+         {0, 2, 3, 4, 5, 6}},
+    };
+    for (const PaddingCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        DataImage image = PaddedImage(c.Family, c.Tri, c.Tri ? 0x11 : 0x01, c.Tri ? 0x10 : 0x00);
+        c.Change(image.BankImage[0].WaveDescriptor[0]);
+        const std::unique_ptr<Design> d = Load(image);
+        const TWform& wf = d->Banks.Wform(0, 0);
+        EXPECT_EQ(PanelColumns(wf), c.Panels);
+        EXPECT_EQ(Rec(wf, 0).Duration, c.Panels[1]); // s0 lasts until the next panel
+        ExpectSoundDesign(*d, image, c.What);
+    }
+}
+
+// A random design of 1..8 positions, drawn as the editor draws it: default points, points in
+// distinct columns (some of them changing nothing), decision points anywhere before IDLE, and
+// state properties: interrupt triggers and long durations up to 256 cycles.
+void DrawRandomWform(TWform& wf, std::mt19937& rng, bool ryn2) {
+    const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    wf.PrepareForShow(AllBandsMask);
+    const int positions = 1 + below(8);
+    // With the last state a decision and no point after it, IDLE begins at its Terminator.
+    const bool idleAtTerminator = positions >= 2 && below(3) == 0;
+    const int drawn = idleAtTerminator ? positions - 1 : positions;
+    std::vector<int> columns(18);
+    std::iota(columns.begin(), columns.end(), 1);
+    std::shuffle(columns.begin(), columns.end(), rng);
+    columns.resize(static_cast<std::size_t>(drawn - 1));
+    columns.insert(columns.begin(), 0);
+    std::sort(columns.begin(), columns.end());
+
+    // Eight positions leave no padding, and the columns are then drawn as they stand: each state
+    // shows a change (CTL0 toggles) so that it is not drawn as part of the one before.
+    const bool toggleCtl0 = positions == ImageStateColumns;
+    std::uint8_t ctl0 = CtlLevels::Low;
+    for (int j = 0; j < drawn; ++j) {
+        const int column = columns[static_cast<std::size_t>(j)];
+        const bool last = j == drawn - 1;
+        const bool idle = last && !idleAtTerminator;
+        const bool decision = !idle && ((last && idleAtTerminator) || below(4) == 0);
+        if (decision) {
+            AddDrawnDecision(wf, column, below(8), below(4), below(8), below(8), below(8),
+                             ryn2 ? static_cast<std::uint8_t>(below(2)) : 0);
+        }
+        const int extra = (j == 0 ? 0 : 1) + below(3); // column 0 holds the default points
+        for (int e = 0; e < extra; ++e) {
+            switch (below(3)) {
+            case 0:
+                AddDrawn(wf, {DataBand, column, static_cast<std::uint8_t>(1 + below(8))});
+                break;
+            case 1:
+                AddDrawn(wf, {AddrBand, column});
+                break;
+            default: {
+                const int first = toggleCtl0 ? 1 : 0;
+                AddDrawn(wf, {Ctrl0 + first + below(CtrlBandCount - first), column,
+                              static_cast<std::uint8_t>(1 + below(3))});
+            }
+            }
+        }
+        if (toggleCtl0 && j > 0 && !decision) {
+            ctl0 = ctl0 == CtlLevels::Low ? CtlLevels::High : CtlLevels::Low;
+            AddDrawn(wf, {Ctrl0, column, ctl0});
+        }
+    }
+    wf.DeriveStates();
+    const auto& states = wf.States();
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(positions));
+    for (std::size_t i = 0; i + 1 < states.size(); ++i) {
+        TStateRec& rec = states[i]->Rec;
+        rec.IntTrigger = below(3) == 0 ? 1 : 0;
+        if (rec.Decision == 0 && below(4) == 0) {
+            rec.Duration = 1 + below(256);
+            rec.LongDuration = 1;
+        }
+    }
+    wf.LabelStates();
+}
+
+TEST(CompiledImages, RandomDesignsComeBackUnchanged) {
+    // The RYN family has no re-execute flag, so its decision points are drawn without it.
+    const TChipType chips[] = {ctRyn52, ctRyn80, ctRyn128, ctRyn2_56, ctRyn2_100, ctRyn2_128};
+    std::mt19937 rng(4417);
+    for (int n = 0; n < 100 && !HasFailure(); ++n) {
+        const TChipType chip = chips[rng() % std::size(chips)];
+        const bool tri = rng() % 2 == 0;
+        const TInterfaceConfig config = DesignConfig(chip, tri);
+        TWformBankMgr banks;
+        for (int w = 0; w < WformsPerBank; ++w) {
+            DrawRandomWform(banks.Wform(0, w), rng, config.IsRyn2Chip());
+        }
+        const DataImage image = CompileDesign(banks, config);
+        const DataImage back = ImportExport(image);
+        for (int w = 0; w < WformsPerBank; ++w) {
+            EXPECT_EQ(DescText(back.BankImage[0].WaveDescriptor[w]),
+                      DescText(image.BankImage[0].WaveDescriptor[w]))
+                << "design " << n << " waveform " << w << " chip " << int(chip) << " tri " << tri
+                << " states " << banks.Wform(0, w).States().size();
         }
     }
 }
