@@ -158,12 +158,12 @@ bool IsCarry(const TARVWaveDescriptor& d, int k) {
            d.Opcode[k] == (d.Opcode[k - 1] & static_cast<std::uint8_t>(~OpNoCarry));
 }
 
-// Column 7 as the compiler leaves it for an IDLE state of index k < 7: IDLE's values, which are
-// the column IDLE starts from (column k - 1 carried on, or the initial column for k = 0) changed
-// only where IDLE's action points can change it. IDLE never begins with a decision point (the
+// Column 7 as the compiler leaves it for an IDLE state of index k: IDLE's values, which are the
+// column IDLE starts from (column k - 1 carried on, or the initial column for k = 0) changed only
+// where IDLE's action points can change it. IDLE never begins with a decision point (the
 // derivation ends a trailing decision state with the Terminator); bits 7..6 of the opcode, the
 // single-data bit of the RYN family and, without tri-state, the outputs above CTL5 are set by no
-// point.
+// point; and an IDLE compiled in place (k = 7) has its address bit cleared.
 bool IsIdleColumnAfter(const TARVWaveDescriptor& d, int k, bool ryn2, bool tri) {
     if (d.LenBr[IdleColumn] != IdleLenBr || d.LFun[IdleColumn] != IdleLFun) {
         return false;
@@ -171,18 +171,20 @@ bool IsIdleColumnAfter(const TARVWaveDescriptor& d, int k, bool ryn2, bool tri) 
     const std::uint8_t fromOpcode =
         k > 0 ? static_cast<std::uint8_t>(d.Opcode[k - 1] & ~OpNoCarry) : 0;
     const std::uint8_t fromOutput = k > 0 ? d.Output[k - 1] : (tri ? 0xF0 : 0x00);
-    const std::uint8_t fixedOpcode = OpUnused | OpDecision | (ryn2 ? 0 : OpSglData);
+    const std::uint8_t fixedOpcode =
+        OpUnused | OpDecision | (ryn2 ? 0 : OpSglData) | (k == IdleColumn ? OpIncAddr : 0);
     const std::uint8_t fixedOutput = tri ? 0x00 : 0xC0;
     return (d.Opcode[IdleColumn] & fixedOpcode) == (fromOpcode & fixedOpcode) &&
            (d.Output[IdleColumn] & fixedOutput) == (fromOutput & fixedOutput);
 }
 
-// The index of the IDLE state of a waveform that the compiler compiled with IDLE before column
-// 7: the smallest k in 0..6 for which columns k..7 hold exactly what the compiler writes after an
-// IDLE state of index k. For k > 0 column k is the state before IDLE put back (its opcode less the
-// decision, next-data and address bits) and the columns after it are carries; for k = 0 column 0
-// holds IDLE's own values less the decision and address bits. None for any other descriptor,
-// which includes one compiled with IDLE in column 7 (nothing is moved then).
+// The index k of the IDLE state of a waveform as the compiler compiled it: the smallest k in
+// 0..6 for which columns k..7 hold exactly what the compiler writes after an IDLE state of index
+// k, else 7 when column 7 is an IDLE column compiled in place after seven states. For k < 7 IDLE's
+// values are in column 7; column k is the state before IDLE put back (its opcode less the
+// decision, next-data and address bits) and the columns after it carry it on, or, for k = 0,
+// column 0 holds IDLE's own values less the decision and address bits. None for a descriptor no
+// compiler wrote.
 std::optional<int> CompiledIdleIndex(const TARVWaveDescriptor& d, bool ryn2, bool tri) {
     // Columns firstCarry..6 each carry the column before them on.
     int firstCarry = IdleColumn;
@@ -200,6 +202,9 @@ std::optional<int> CompiledIdleIndex(const TARVWaveDescriptor& d, bool ryn2, boo
         if (placed && IsIdleColumnAfter(d, k, ryn2, tri)) {
             return k;
         }
+    }
+    if (IsIdleColumnAfter(d, IdleColumn, ryn2, tri)) {
+        return IdleColumn;
     }
     return std::nullopt;
 }
@@ -336,10 +341,9 @@ void RebuildWaveforms(const DataImage& image, TWformBankMgr& banks) {
     for (int w = 0; w < WformsPerBank; ++w) {
         const TARVWaveDescriptor& d = bank.WaveDescriptor[w];
         TWform& wform = banks.Wform(0, w);
-        // A compiled waveform whose IDLE state came before column 7: its columns up to IDLE's
-        // index are states, IDLE is drawn from column 7 where its own column starts, and the
-        // columns between are the compiler's padding, which adds nothing. Any other descriptor
-        // is drawn column by column.
+        // A compiled waveform: its columns before IDLE's index are states, and IDLE is drawn
+        // from column 7 where its own column starts; the compiler's padding between them adds
+        // nothing. Any other descriptor is drawn column by column.
         const std::optional<int> idle = CompiledIdleIndex(d, ryn2, tri);
         const bool compiled = idle.has_value();
         const int stateColumns = compiled ? *idle : ImageStateColumns;

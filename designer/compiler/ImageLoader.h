@@ -27,14 +27,14 @@ void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceCon
 // Adds the action points of the four waveforms of bank 0 from their descriptors, with a
 // Terminator after a trailing decision point.
 //
-// A waveform compiled with IDLE before column 7 has IDLE's values in column 7, its own column k
-// put back to the state before IDLE and the columns up to 6 carrying that state on. Such a
-// descriptor (the smallest k for which columns k..7 are exactly what the compiler writes) is drawn
-// as compiled: columns 0..k-1 as states, each beginning with at least one point (a data point of
-// its own mode when nothing changes there), then IDLE from column 7 where column k starts; the
-// padding adds nothing, so importing and exporting again gives the same descriptor. Any other
-// descriptor (IDLE compiled into column 7, or bytes no compiler wrote) is drawn column by column,
-// a point wherever something changes.
+// A waveform the compiler compiled is drawn as compiled. With IDLE of index k < 7, column 7 holds
+// IDLE's values, column k the state before IDLE put back and the columns up to 6 carry that state
+// on (the smallest k for which columns k..7 are exactly what the compiler writes); with seven
+// states column 7 is IDLE's own. Columns 0..k-1 become states, each beginning with at least one
+// point (a data point of its own mode when nothing changes there), and IDLE is drawn from column
+// 7 where column k starts, again with at least one point; the padding adds nothing, so importing
+// and exporting again gives the same descriptor. A descriptor no compiler wrote is drawn column by
+// column, a point wherever something changes.
 void RebuildWaveforms(const DataImage& image, TWformBankMgr& banks);
 
 // Derives the state panels of bank 0's four waveforms (new IDLE panel, DeriveStates) and takes

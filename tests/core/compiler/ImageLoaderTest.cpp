@@ -758,6 +758,17 @@ TEST(CompiledImages, ImportThenExportGivesTheSameDescriptors) {
          {},
          0,
          {0, 1, 2, 3, 4, 5, 6, 8}},
+        {"seven states and IDLE, s3 repeating s2",
+         {{Ctrl0, 1, CtlLevels::High},
+          {Ctrl0, 2, CtlLevels::Low},
+          {Ctrl0, 3, CtlLevels::Low},
+          {Ctrl0, 4, CtlLevels::High},
+          {Ctrl0, 5, CtlLevels::Low},
+          {Ctrl0, 6, CtlLevels::High},
+          {Ctrl0, 7, CtlLevels::High}},
+         {},
+         0,
+         {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const CompiledCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -879,10 +890,6 @@ void DrawRandomWform(TWform& wf, std::mt19937& rng, bool ryn2) {
     columns.insert(columns.begin(), 0);
     std::sort(columns.begin(), columns.end());
 
-    // Eight positions leave no padding, and the columns are then drawn as they stand: each state
-    // shows a change (CTL0 toggles) so that it is not drawn as part of the one before.
-    const bool toggleCtl0 = positions == ImageStateColumns;
-    std::uint8_t ctl0 = CtlLevels::Low;
     for (int j = 0; j < drawn; ++j) {
         const int column = columns[static_cast<std::size_t>(j)];
         const bool last = j == drawn - 1;
@@ -901,16 +908,10 @@ void DrawRandomWform(TWform& wf, std::mt19937& rng, bool ryn2) {
             case 1:
                 AddDrawn(wf, {AddrBand, column});
                 break;
-            default: {
-                const int first = toggleCtl0 ? 1 : 0;
-                AddDrawn(wf, {Ctrl0 + first + below(CtrlBandCount - first), column,
+            default:
+                AddDrawn(wf, {Ctrl0 + below(CtrlBandCount), column,
                               static_cast<std::uint8_t>(1 + below(3))});
             }
-            }
-        }
-        if (toggleCtl0 && j > 0 && !decision) {
-            ctl0 = ctl0 == CtlLevels::Low ? CtlLevels::High : CtlLevels::Low;
-            AddDrawn(wf, {Ctrl0, column, ctl0});
         }
     }
     wf.DeriveStates();
