@@ -16,15 +16,15 @@ build=$(cd "$build" && pwd)
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
-# target, corpus folder, largest input
+# target, corpus folder, largest input, dictionary (- for none)
 targets=(
-    "fuzz_project_reader project 20000"
-    "fuzz_image_loader image 2478"
+    "fuzz_project_reader project 20000 project.dict"
+    "fuzz_image_loader image 2478 -"
 )
 
 failed=()
 for entry in "${targets[@]}"; do
-    read -r name corpus max_len <<<"$entry"
+    read -r name corpus max_len dict <<<"$entry"
     binary=$build/tests/fuzz/$name
     if [ ! -x "$binary" ]; then
         echo "$name: $binary is not built" >&2
@@ -36,9 +36,14 @@ for entry in "${targets[@]}"; do
     mkdir -p "$work/corpus" "$work/findings"
     cp "$here/corpus/$corpus"/* "$work/corpus/"
 
+    dict_arg=()
+    if [ "$dict" != "-" ]; then
+        dict_arg=(-dict="$here/$dict")
+    fi
+
     echo "== $name: $seconds s on a copy of tests/fuzz/corpus/$corpus (log: $work/fuzz.log)"
     "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -max_len="$max_len" \
-        -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" \
+        "${dict_arg[@]}" -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" \
         >"$work/fuzz.log" 2>&1
     status=$?
     grep -E 'DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$work/fuzz.log"
