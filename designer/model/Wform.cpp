@@ -114,7 +114,7 @@ TActPt* TWform::AddActPtFromRecord(const TActionPoint& rec) {
     if (!IsValidBand(rec.BandIndex)) {
         return nullptr;
     }
-    std::unique_ptr<TActPt> pt = MakeActPt(rec.BandIndex);
+    std::unique_ptr<TActPt> pt = TakeActPt(rec.BandIndex);
     pt->Left = rec.Left;
     pt->Top = rec.Top;
     pt->Width = rec.Width;
@@ -241,11 +241,12 @@ void TWform::RebuildTerminator() {
 void TWform::Clear() {
     for (TWformBand& band : Bands_) {
         while (!band.ActPts_.empty()) {
-            TActPt* pt = band.ActPts_.back().get();
             if (Observer_ != nullptr) {
-                Observer_->OnActPtRemoving(*this, *pt);
+                Observer_->OnActPtRemoving(*this, *band.ActPts_.back());
             }
+            std::unique_ptr<TActPt> pt = std::move(band.ActPts_.back());
             band.ActPts_.pop_back();
+            SparePts_[static_cast<std::size_t>(pt->Kind())].push_back(std::move(pt));
         }
     }
     ActPts_.clear();
@@ -259,6 +260,47 @@ void TWform::ClearStates() {
         States_.pop_back();
         ReleasePanel(std::move(panel));
     }
+}
+
+std::unique_ptr<TActPt> TWform::TakeActPt(int band) {
+    if (!IsValidBand(band)) {
+        throw TTarvError("Band index out of range.");
+    }
+    const TActPtKind kind = band == DataBand     ? TActPtKind::Data
+                            : band == AddrBand   ? TActPtKind::Addr
+                            : band == StatusBand ? TActPtKind::Status
+                                                 : TActPtKind::Ctrl;
+    auto& spare = SparePts_[static_cast<std::size_t>(kind)];
+    if (spare.empty()) {
+        return MakeActPt(band);
+    }
+    std::unique_ptr<TActPt> pt = std::move(spare.back());
+    spare.pop_back();
+    // Back to the values MakeActPt gives.
+    pt->BandIndex_ = band;
+    pt->Left = ApLeft(0);
+    pt->Top = ActPtTop(band);
+    pt->Width = ActPtSize;
+    pt->Height = ActPtSize;
+    pt->Enabled = true;
+    pt->Visible = true;
+    pt->Transparent = false;
+    if (TDataActPt* d = pt->AsData()) {
+        d->DataCode = DataCodes::DeactivateSame;
+    } else if (TCtrlActPt* c = pt->AsCtrl()) {
+        c->Level = CtlLevels::Low;
+        c->OutputBit = 0;
+    } else if (TStatusActPt* st = pt->AsStatus()) {
+        st->Width = DecisionPtWidth;
+        st->Height = DecisionPtHeight;
+        st->TermA = 0;
+        st->LFunc = 0;
+        st->TermB = 0;
+        st->BranchOn1 = 0;
+        st->BranchOn0 = 0;
+        st->ReExecute = 1;
+    }
+    return pt;
 }
 
 // ---- State panels

@@ -96,7 +96,7 @@ public:
     void RebuildTerminator();
 
     // Deletes every point of the nine bands, empties ActPts() and destroys every state panel.
-    // The name stays.
+    // The name stays. (The storage of the points and panels is kept for the next ones.)
     void Clear();
 
     // ---- State panels
@@ -160,6 +160,9 @@ private:
     TStatePanel& AppendPanel(std::int32_t left, std::int32_t width, const TStateRec& rec,
                              const char* caption);
     std::unique_ptr<TStatePanel> TakePanel();
+    // A point for `band` with a freshly made point's values, from the cleared points when one of
+    // its kind is there (a project read rebuilds every waveform), else new.
+    std::unique_ptr<TActPt> TakeActPt(int band);
     void ReleasePanel(std::unique_ptr<TStatePanel> panel);
     void NotifyBandChanged(int band);
 
@@ -167,6 +170,8 @@ private:
     std::vector<TActPt*> ActPts_;
     std::vector<std::unique_ptr<TStatePanel>> States_;
     std::vector<std::unique_ptr<TStatePanel>> SparePanels_; // destroyed panels, reused
+    // Points removed by Clear, by kind (Data, Addr, Status, Ctrl), reused by AddActPtFromRecord.
+    std::array<std::vector<std::unique_ptr<TActPt>>, 4> SparePts_;
     std::unique_ptr<TActPt> Terminator_;
     bool TerminatorListed_ = false;
     std::vector<std::int32_t> Positions_;   // scratch for DeriveStates
