@@ -222,8 +222,8 @@ bool TDesignDoc::OpenProjectFile(const std::string& path) {
 
 void TDesignDoc::ReadProjectBytes(std::span<const std::uint8_t> bytes) {
     // The whole file is parsed before anything is applied: a damaged file changes nothing.
-    const TProjectData data = ParseProjectFile(bytes);
-    ApplyProjectData(data);
+    ParseProjectFile(bytes, ReadScratch_);
+    ApplyProjectData(ReadScratch_);
 }
 
 void TDesignDoc::Open(const std::string& path) {

@@ -178,6 +178,8 @@ private:
     void ApplyProjectData(const TProjectData& data);
 
     TWformBankMgr Banks_;
+    // What the last project read parsed; kept so that its storage serves the next read.
+    TProjectData ReadScratch_;
     TInterfaceConfig Config_;
     DataImage Image_{};
     std::string ProjectPath_;

@@ -196,9 +196,11 @@ void ReadWform(TProjectReader& r, int rec, TStoredWform& wf) {
 
     const std::size_t n =
         r.Count(StoredStateSize, [rec] { return "the state count of " + Describe(rec); });
-    wf.States.resize(n);
+    // The counts are checked against the bytes left, so the records are all there.
+    wf.States.clear();
+    wf.States.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
-        TStoredState& s = wf.States[k];
+        TStoredState& s = wf.States.emplace_back();
         const std::uint8_t* p = r.Take(StoredStateSize, [rec, k] {
             return "state " + std::to_string(k) + " of " + Describe(rec);
         });
@@ -212,19 +214,19 @@ void ReadWform(TProjectReader& r, int rec, TStoredWform& wf) {
             return "the point count of band " + std::to_string(band) + " of " + Describe(rec);
         });
         std::vector<TActionPoint>& pts = wf.Bands[static_cast<std::size_t>(band)];
-        pts.resize(m);
+        pts.clear();
+        pts.reserve(m);
         for (std::size_t i = 0; i < m; ++i) {
             const std::uint8_t* p = r.Take(TActionPoint::Size, [rec, band, i] {
                 return "point " + std::to_string(i) + " of band " + std::to_string(band) + " of " +
                        Describe(rec);
             });
-            pts[i] = TActionPoint::Decode(std::span(p, TActionPoint::Size));
+            pts.push_back(TActionPoint::Decode(std::span(p, TActionPoint::Size)));
         }
     }
 }
 
-TBankSection ReadBankSection(TProjectReader& r) {
-    TBankSection s;
+void ReadBankSection(TProjectReader& r, TBankSection& s) {
     s.EnabledBanks = r.I32([] { return std::string("the enabled-bank count"); });
     s.CurrentBank = r.I32([] { return std::string("the current bank"); });
     s.ShowGrid = r.U8([] { return std::string("the show-grid flag"); });
@@ -235,7 +237,6 @@ TBankSection ReadBankSection(TProjectReader& r) {
     for (int rec = 0; rec < ProjectWformCount; ++rec) {
         ReadWform(r, rec, s.Wforms[static_cast<std::size_t>(rec)]);
     }
-    return s;
 }
 
 } // namespace
@@ -336,11 +337,15 @@ void SaveWform(std::vector<std::uint8_t>& out, const TWform& wform) {
 
 // ---- Reading
 
-TProjectData ParseProjectFile(std::span<const std::uint8_t> bytes) {
+void ParseProjectFile(std::span<const std::uint8_t> bytes, TProjectData& data) {
     TProjectReader r(bytes);
-    TProjectData data;
     data.Header = ReadHeader(r);
-    data.Banks = ReadBankSection(r);
+    ReadBankSection(r, data.Banks);
+}
+
+TProjectData ParseProjectFile(std::span<const std::uint8_t> bytes) {
+    TProjectData data;
+    ParseProjectFile(bytes, data);
     return data;
 }
 
@@ -360,14 +365,31 @@ void ApplyBanks(const TBankSection& section, TWformBankMgr& banks) {
     }
 }
 
+namespace {
+
+// Editor positions are a few hundred pixels. Stored positions far outside that are bounded, so
+// that the arithmetic of the derivation and the compiler (differences, a cycle or a state offset
+// added) cannot overflow on what a damaged file holds.
+constexpr std::int32_t PositionBound = 1 << 20;
+
+std::int32_t BoundedPosition(std::int32_t v) {
+    return std::clamp(v, -PositionBound, PositionBound);
+}
+
+} // namespace
+
 void LoadWform(const TStoredWform& stored, TWform& wform) {
     wform.Clear();
     wform.Name = stored.Name;
     for (const TStoredState& s : stored.States) {
-        wform.AppendStatePanel(s.Left, s.Width, s.Rec);
+        wform.AppendStatePanel(BoundedPosition(s.Left), BoundedPosition(s.Width), s.Rec);
     }
     for (const std::vector<TActionPoint>& group : stored.Bands) {
-        for (const TActionPoint& rec : group) {
+        for (TActionPoint rec : group) {
+            rec.Left = BoundedPosition(rec.Left);
+            rec.Top = BoundedPosition(rec.Top);
+            rec.Width = BoundedPosition(rec.Width);
+            rec.Height = BoundedPosition(rec.Height);
             wform.AddActPtFromRecord(rec);
         }
     }

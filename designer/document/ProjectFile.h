@@ -98,6 +98,9 @@ void SaveWform(std::vector<std::uint8_t>& out, const TWform& wform);
 // offset, e.g. "The project file is damaged: the state count of waveform record 5 (bank 1,
 // waveform 1) at byte offset 1234 is 1000000, more than the rest of the file can hold."
 TProjectData ParseProjectFile(std::span<const std::uint8_t> bytes);
+// The same into `data`, reusing its storage (a document that opens project after project keeps
+// one). When it throws, `data` holds part of the file and must not be applied.
+void ParseProjectFile(std::span<const std::uint8_t> bytes, TProjectData& data);
 
 // The bank section applied to the bank manager, as reading a project does, without showing
 // anything: ResetAll, the enabled-bank count bounded into 1..8 (no re-show), the current bank as

@@ -555,5 +555,31 @@ TEST(ProjectFileApply, PointsAreMadeFromTheirBandIndexAndOutOfRangeOnesSkipped) 
     EXPECT_EQ(w.ActPts().size(), 5u);
 }
 
+TEST(ProjectFileApply, PositionsFarOutsideTheEditorAreBounded) {
+    // A damaged file's positions must not make the derivation or the compiler overflow.
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    TBankSection s = ParseProjectFile(ReadFixture("new_project.tvp")).Banks;
+    TActionPoint& pt = s.Wforms[0].Bands[DataBand][0];
+    pt.Left = Min;
+    pt.Top = Max;
+    pt.Width = Min;
+    pt.Height = Max;
+    s.Wforms[4].States = {TStoredState{Max, Min, TStateRec{}}};
+    TWformBankMgr banks;
+    ApplyBanks(s, banks);
+
+    const TActPt& read = *banks.Wform(0, 0).Band(DataBand).ActPts()[0];
+    EXPECT_EQ(read.Left, -(1 << 20));
+    EXPECT_EQ(read.Top, 1 << 20);
+    EXPECT_EQ(read.Width, -(1 << 20));
+    EXPECT_EQ(read.Height, 1 << 20);
+    const TStatePanel& panel = *banks.Wform(1, 0).States()[0];
+    EXPECT_EQ(panel.Left, 1 << 20);
+    EXPECT_EQ(panel.Width, -(1 << 20));
+    // Ordinary positions are kept as they are.
+    EXPECT_EQ(banks.Wform(0, 0).Band(FirstCtrlBand).ActPts()[0]->Left, ApLeft(0));
+}
+
 } // namespace
 } // namespace tarv
