@@ -338,5 +338,27 @@ TEST(WformPoints, DraggingBackAndForthBalancesPanels) {
     EXPECT_EQ(log.PanelsRemoving, 25);
 }
 
+TEST(WformPoints, PointsMadeAfterAClearAreAsNew) {
+    // A cleared waveform reuses its points' storage: what comes back must be the point the record
+    // describes, of the record's band, whatever the reused point was.
+    TWform wf;
+    for (int band = 0; band < BandCount; ++band) {
+        AddPt(wf, band, 2, band == DataBand ? DataCodes::ActivateCrc : CtlLevels::TriState);
+    }
+    wf.Clear();
+    ASSERT_TRUE(wf.ActPts().empty());
+
+    for (int band = BandCount - 1; band >= 0; --band) {
+        TActionPoint rec = SnapshotActPt(*MakeActPt(band));
+        rec.Left = ApLeft(5);
+        TActPt* pt = wf.AddActPtFromRecord(rec);
+        ASSERT_NE(pt, nullptr);
+        EXPECT_EQ(pt->BandIndex(), band);
+        EXPECT_EQ(SnapshotActPt(*pt), rec) << "band " << band;
+        EXPECT_EQ(wf.Band(band).ActPts().size(), 1u);
+    }
+    EXPECT_EQ(wf.ActPts().size(), static_cast<std::size_t>(BandCount));
+}
+
 } // namespace
 } // namespace tarv
