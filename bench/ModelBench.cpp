@@ -1,54 +1,16 @@
 // State derivation on the editor's hot path: DeriveStates runs on every mouse move of a drag.
 #include "WformBankMgr.h"
 
+#include "AllocationCount.h"
+#include "ModelTestUtil.h"
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations, so that each benchmark can report how many a derivation makes.
-namespace {
-std::atomic<long long> Allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace tarv {
 namespace {
 
-// Reports the heap allocations per iteration made inside the timed loop.
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state) : State_(state), Start_(Allocations) {}
-    ~AllocationCounter() {
-        const double made = static_cast<double>(Allocations - Start_);
-        State_.counters["allocs/iter"] =
-            State_.iterations() == 0 ? 0.0 : made / static_cast<double>(State_.iterations());
-    }
-
-private:
-    benchmark::State& State_;
-    long long Start_;
-};
-
-TActPt* AddPt(TWform& wf, int band, int column) {
-    std::unique_ptr<TActPt> pt = MakeActPt(band);
-    pt->Left = ApLeft(column);
-    return wf.AddActPt(std::move(pt));
-}
+using bench::AllocationCounter;
+using test::AddPt;
 
 // A full waveform: eight positions (s0..s6 and IDLE) over data, address, decision and control
 // points, as the editor shows it.

@@ -4,49 +4,17 @@
 #include "DesignDoc.h"
 #include "SampleDesign.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Counts heap allocations, so that each benchmark can report how many one iteration makes.
-namespace {
-std::atomic<long long> Allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace tarv {
 namespace {
 
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state) : State_(state), Start_(Allocations) {}
-    ~AllocationCounter() {
-        const double made = static_cast<double>(Allocations - Start_);
-        State_.counters["allocs/iter"] =
-            State_.iterations() == 0 ? 0.0 : made / static_cast<double>(State_.iterations());
-    }
-
-private:
-    benchmark::State& State_;
-    long long Start_;
-};
+using bench::AllocationCounter;
 
 // The project file of the full sample design, made once.
 const std::vector<std::uint8_t>& FullProject() {
