@@ -23,19 +23,25 @@ bool FileExists(const std::string& path) {
            !std::filesystem::is_directory(path, error);
 }
 
-} // namespace
-
-TBandMask ConfiguredBandRows(const TInterfaceConfig& config) {
+// Data and Status, and the control row of every enabled CTL line.
+TBandMask AlwaysAndCtlRows(const TInterfaceConfig& config) {
     TBandMask rows = (1u << DataBand) | (1u << StatusBand);
-    if (config.GetChipType() != ctRyn52 && config.Adr().CountEnabledAdrLines() != 0) {
-        rows |= 1u << AddrBand;
-    }
     std::array<std::uint8_t, kCtlConfigBytes> ctl{};
     config.Ctl().GetCtlLineConfig(ctl);
     for (int k = 0; k < kCtlConfigBytes; ++k) {
         if ((ctl[static_cast<std::size_t>(k)] & kCtlEnabledBit) != 0) {
             rows |= static_cast<TBandMask>(1u << (FirstCtrlBand + k));
         }
+    }
+    return rows;
+}
+
+} // namespace
+
+TBandMask ConfiguredBandRows(const TInterfaceConfig& config) {
+    TBandMask rows = AlwaysAndCtlRows(config);
+    if (config.GetChipType() != ctRyn52 && config.Adr().CountEnabledAdrLines() != 0) {
+        rows |= 1u << AddrBand;
     }
     return rows;
 }
@@ -146,25 +152,13 @@ void TDesignDoc::TabbedPgOnEnterHandler(int tab) {
     if (tab < FirstWformTab || tab >= TabCount) {
         return;
     }
-    // Entering a tab decides its ADR row by the enabled ADR lines alone and its CTL rows by the
-    // enabled CTL lines; Data and Status stay shown.
-    TBandMask& rows = BandRows_[static_cast<std::size_t>(WformOfTab(tab))];
-    rows |= (1u << DataBand) | (1u << StatusBand);
+    // Entering a tab decides its ADR row by the enabled ADR lines alone (whatever the chip) and
+    // its CTL rows by the enabled CTL lines; Data and Status are shown.
+    TBandMask rows = AlwaysAndCtlRows(Config_);
     if (Config_.Adr().CountEnabledAdrLines() != 0) {
         rows |= 1u << AddrBand;
-    } else {
-        rows &= static_cast<TBandMask>(~(1u << AddrBand));
     }
-    std::array<std::uint8_t, kCtlConfigBytes> ctl{};
-    Config_.Ctl().GetCtlLineConfig(ctl);
-    for (int k = 0; k < kCtlConfigBytes; ++k) {
-        const auto bit = static_cast<TBandMask>(1u << (FirstCtrlBand + k));
-        if ((ctl[static_cast<std::size_t>(k)] & kCtlEnabledBit) != 0) {
-            rows |= bit;
-        } else {
-            rows &= static_cast<TBandMask>(~bit);
-        }
-    }
+    BandRows_[static_cast<std::size_t>(WformOfTab(tab))] = rows;
 }
 
 void TDesignDoc::TabbedPgOnHideHandler(int tab) {
