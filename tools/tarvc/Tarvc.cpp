@@ -108,6 +108,21 @@ bool ReadImageFile(const std::string& path, DataImage& image, std::string& messa
     return true;
 }
 
+// The image's bytes: DataImage is declared as bytes only, so this is its exact file layout.
+std::string_view ImageBytes(const DataImage& image) {
+    return {reinterpret_cast<const char*>(&image), sizeof image};
+}
+
+// Replaces the job's output file by `contents` as a whole; fails with the reason.
+int WriteOutput(const TJob& job, std::string_view contents, std::ostream& err) {
+    std::string reason;
+    if (!ReplaceFile(job.Output, contents, &reason)) {
+        err << "tarvc: cannot write '" << job.Output << "': " << reason << '\n';
+        return TarvcFailed;
+    }
+    return TarvcSuccess;
+}
+
 // ---- Commands -------------------------------------------------------------------------------
 
 int RunGenerate(const TJob& job, std::ostream& err) {
@@ -125,11 +140,7 @@ int RunGenerate(const TJob& job, std::ostream& err) {
         return TarvcFailed;
     }
     TARV_SetU32(image.ImageLength, ImageSize);
-    if (!WriteSourceFile(image, job.Output)) {
-        err << "tarvc: cannot write '" << job.Output << "'\n";
-        return TarvcFailed;
-    }
-    return TarvcSuccess;
+    return WriteOutput(job, GenerateSource(image), err);
 }
 
 int RunImport(const TJob& job, std::ostream& err) {
@@ -147,12 +158,7 @@ int RunImport(const TJob& job, std::ostream& err) {
             << "': it is not a RYN TARV source file the importer can read\n";
         return TarvcFailed;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(&image), sizeof image);
-    if (!ReplaceFile(job.Output, bytes)) {
-        err << "tarvc: cannot write '" << job.Output << "'\n";
-        return TarvcFailed;
-    }
-    return TarvcSuccess;
+    return WriteOutput(job, ImageBytes(image), err);
 }
 
 // A freshly started Designer that opens the project at `path`: creation, the first show with the
@@ -197,14 +203,7 @@ int RunCompile(const TJob& job, std::ostream& err) {
     if (!CompileProject(doc, job.Input, err)) {
         return TarvcFailed;
     }
-    const DataImage& image = doc.Image();
-    const std::string_view bytes(reinterpret_cast<const char*>(&image), sizeof image);
-    std::string reason;
-    if (!ReplaceFile(job.Output, bytes, &reason)) {
-        err << "tarvc: cannot write '" << job.Output << "': " << reason << '\n';
-        return TarvcFailed;
-    }
-    return TarvcSuccess;
+    return WriteOutput(job, ImageBytes(doc.Image()), err);
 }
 
 int RunExport(const TJob& job, std::ostream& err) {
@@ -212,12 +211,7 @@ int RunExport(const TJob& job, std::ostream& err) {
     if (!CompileProject(doc, job.Input, err)) {
         return TarvcFailed;
     }
-    std::string reason;
-    if (!ReplaceFile(job.Output, GenerateSource(doc.Image()), &reason)) {
-        err << "tarvc: cannot write '" << job.Output << "': " << reason << '\n';
-        return TarvcFailed;
-    }
-    return TarvcSuccess;
+    return WriteOutput(job, GenerateSource(doc.Image()), err);
 }
 
 int RunRebuild(const TJob& job, std::ostream& err) {
