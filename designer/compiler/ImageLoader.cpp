@@ -1,5 +1,7 @@
 #include "ImageLoader.h"
 
+#include "ImageBits.h"
+
 #include "ImageFields.h"
 #include "InterfaceConfig.h"
 #include "NameText.h"
@@ -15,36 +17,11 @@ namespace tarv {
 
 namespace {
 
-// Opcode bits.
-constexpr std::uint8_t OpDecision = 0x01;
-constexpr std::uint8_t OpDataActive = 0x02;
-constexpr std::uint8_t OpNextData = 0x04;
-constexpr std::uint8_t OpIncAddr = 0x08;
-constexpr std::uint8_t OpIntTrigger = 0x10;
-constexpr std::uint8_t OpSglData = 0x20;
-constexpr std::uint8_t OpUnused = 0xC0; // bits 7..6: no action point sets them
-// What the compiler clears when it copies a column into the next one (a carry), and when it puts
-// the IDLE state's own column back to the state before IDLE.
-constexpr std::uint8_t OpNoCarry = OpDecision | OpNextData | OpIncAddr | OpSglData;
-constexpr std::uint8_t OpNoPutBack = OpDecision | OpNextData | OpIncAddr;
-// What the compiler clears in the IDLE state's own column when IDLE is not in column 7.
-constexpr std::uint8_t OpIdleCleared = OpDecision | OpIncAddr;
+using namespace imagebits;
 
-// The compiler's IDLE column 7.
-constexpr int IdleColumn = ImageStateColumns - 1;
-constexpr std::uint8_t IdleLenBr = 7;
-constexpr std::uint8_t IdleLFun = 0x3F;
-
-// InitData bits.
-constexpr std::uint8_t ReadyIntReadyInit = 0x80;
-constexpr std::uint8_t ReadySyncRdy = 0x40;
-constexpr std::uint8_t ReadyRdy5IsTcx = 0x20;
-constexpr std::uint8_t CtlCfgTristatable = 0x80;
-constexpr std::uint8_t IfCfgIntClk = 0x80;
-constexpr std::uint8_t IfCfgFreqIdx = 0x40;
-constexpr std::uint8_t IfCfgClkOut = 0x20;
-constexpr std::uint8_t IfCfgInvert = 0x10;
-constexpr std::uint8_t IfCfgGState = 0x04;
+// What the compiler clears when it puts the IDLE state's own column back to the state before
+// IDLE.
+constexpr std::uint8_t OpNoPutBack = OpNextData | OpIdleCleared;
 
 constexpr std::int32_t Ryn128Item = 2;  // "VN RYN (128 pin)"
 constexpr std::int32_t Ryn2128Item = 5; // "VN RYN2 (128 pin)"
@@ -81,7 +58,7 @@ std::uint8_t DataModeOf(std::uint8_t opcode, bool ryn2) {
     } else {
         mode = next ? DataCodes::DeactivateNext : DataCodes::DeactivateSame;
     }
-    if (ryn2 && Bit(opcode, OpSglData)) {
+    if (ryn2 && Bit(opcode, OpSingleData)) {
         mode = static_cast<std::uint8_t>(mode + 4);
     }
     return mode;
@@ -172,7 +149,7 @@ bool IsIdleColumnAfter(const TARVWaveDescriptor& d, int k, bool ryn2, bool tri) 
         k > 0 ? static_cast<std::uint8_t>(d.Opcode[k - 1] & ~OpNoCarry) : 0;
     const std::uint8_t fromOutput = k > 0 ? d.Output[k - 1] : (tri ? 0xF0 : 0x00);
     const std::uint8_t fixedOpcode =
-        OpUnused | OpDecision | (ryn2 ? 0 : OpSglData) | (k == IdleColumn ? OpIncAddr : 0);
+        OpUnused | OpDecision | (ryn2 ? 0 : OpSingleData) | (k == IdleColumn ? OpIncAddr : 0);
     const std::uint8_t fixedOutput = tri ? 0x00 : 0xC0;
     return (d.Opcode[IdleColumn] & fixedOpcode) == (fromOpcode & fixedOpcode) &&
            (d.Output[IdleColumn] & fixedOutput) == (fromOutput & fixedOutput);
@@ -240,7 +217,7 @@ TWfState DecodeColumn(const TARVWaveDescriptor& d, int column, bool ryn2, bool t
     r.Cycles = ColumnCycles(lenBr, r.Decision != 0);
     r.DataMode = DataModeOf(opcode, ryn2);
     r.IncAddr = Bit(opcode, OpIncAddr) ? 1 : 0;
-    r.SglBit = Bit(opcode, OpSglData) ? 1 : 0;
+    r.SglBit = Bit(opcode, OpSingleData) ? 1 : 0;
     r.IntTrigger = Bit(opcode, OpIntTrigger) ? 1 : 0;
     r.Duration = (lfun >> 3) & 7;
     r.LFunc = lfun >> 6;
@@ -275,7 +252,7 @@ void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceCon
     const std::uint8_t ifCfg = image.InitData[InitIfConfig];
     const std::uint8_t wfSelect = image.InitData[InitWfSelect];
 
-    debugOutput = Bit(ifCfg, IfCfgGState);
+    debugOutput = Bit(ifCfg, IfcGState);
 
     for (int b = 0; b < BankCount; ++b) {
         for (int w = 0; w < WformsPerBank; ++w) {
@@ -324,10 +301,10 @@ void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceCon
     // The clock, then the chip family's clock rules and source caption, as accepting a chip
     // applies them: a RYN chip's internal clock runs at 48 MHz without output or inversion.
     TClkSettings clk;
-    clk.IntClk = Bit(ifCfg, IfCfgIntClk) ? 1 : 0;
-    clk.IfClkOut = Bit(ifCfg, IfCfgClkOut) ? 1 : 0;
-    clk.InvertIfClk = Bit(ifCfg, IfCfgInvert) ? 1 : 0;
-    clk.ClkFreqIdx = Bit(ifCfg, IfCfgFreqIdx) ? 1 : 0;
+    clk.IntClk = Bit(ifCfg, IfcIntClk) ? 1 : 0;
+    clk.IfClkOut = Bit(ifCfg, IfcClkOut) ? 1 : 0;
+    clk.InvertIfClk = Bit(ifCfg, IfcInvert) ? 1 : 0;
+    clk.ClkFreqIdx = Bit(ifCfg, IfcFreq48) ? 1 : 0;
     clk.ExtClkMHz = LoadedExtClkMHz;
     clk.InvertExtClk = clk.InvertIfClk;
     config.SetClkSettings(clk);

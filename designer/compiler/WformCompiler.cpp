@@ -1,5 +1,7 @@
 #include "WformCompiler.h"
 
+#include "ImageBits.h"
+
 #include "ActPt.h"
 #include "ImageFields.h"
 #include "InterfaceConfig.h"
@@ -18,30 +20,9 @@ namespace {
 constexpr std::string_view kCtlNoOpName = "Ctl-NoOp";
 constexpr std::string_view kRdyNoOpName = "Rdy-NoOp";
 
-// Opcode bits.
-constexpr std::uint8_t OpDecision = 0x01;
-constexpr std::uint8_t OpDataActive = 0x02;
-constexpr std::uint8_t OpNextData = 0x04;
-constexpr std::uint8_t OpIncAddr = 0x08;
-constexpr std::uint8_t OpIntTrigger = 0x10;
-constexpr std::uint8_t OpSingleData = 0x20;
-// What a column does not take over from the one before it.
-constexpr std::uint8_t OpNoCarry = OpDecision | OpIncAddr | OpNextData | OpSingleData;
+using namespace imagebits;
 
 constexpr std::uint8_t LenBrKeptBit = 0x40; // LenBr bit 6 of a decision column
-constexpr std::uint8_t IdleLenBr = 7;
-constexpr std::uint8_t IdleLFun = 0x3F;
-
-constexpr int IdleColumn = ImageStateColumns - 1; // 7
-
-// IFCONFIG bits.
-constexpr std::uint8_t IfcIntClk = 0x80;
-constexpr std::uint8_t IfcFreq48 = 0x40;
-constexpr std::uint8_t IfcClkOut = 0x20;
-constexpr std::uint8_t IfcInvert = 0x10;
-constexpr std::uint8_t IfcAsync = 0x08;
-constexpr std::uint8_t IfcGState = 0x04;
-constexpr std::uint8_t IfcIfCfg = 0x02; // bits 1..0 = binary 10
 
 // The configuration values an action point needs, read from the configuration once. Nothing
 // changes the configuration during a compile, so this is what reading it for every point gives.
@@ -207,7 +188,7 @@ void CompileWform(TARVWaveDescriptor& d, std::uint8_t (&f)[ImageFlowStateBytes],
                     d.Output[k] = d.Output[k - 1];
                 }
             }
-            d.Opcode[k] &= static_cast<std::uint8_t>(~(OpDecision | OpIncAddr));
+            d.Opcode[k] &= static_cast<std::uint8_t>(~OpIdleCleared);
             d.LenBr[IdleColumn] = IdleLenBr;
             d.LFun[IdleColumn] = IdleLFun;
         }
@@ -246,7 +227,7 @@ void FillImageConfig(DataImage& image, const TWformBankMgr& banks, const TInterf
     const TCtrlLinesConfig& ctl = config.Ctl();
     std::array<std::uint8_t, kCtlConfigBytes> ctlConfig{}; // 0 for lines the chip lacks
     ctl.GetCtlLineConfig(ctlConfig);
-    std::uint8_t ctlOut = ctl.IsTristatable() ? 0x80 : 0x00;
+    std::uint8_t ctlOut = ctl.IsTristatable() ? CtlCfgTristatable : 0x00;
     for (int n = 0; n < kMaxCtlLines; ++n) {
         if ((ctlConfig[n] & kCtlOpenDrainBit) != 0) {
             ctlOut = static_cast<std::uint8_t>(ctlOut | Bit(n));
@@ -267,9 +248,9 @@ void FillImageConfig(DataImage& image, const TWformBankMgr& banks, const TInterf
     SetImageName(image.FifoFlagName, rdy.RdyNameOfTerm(kFifoFlagTerm));
     SetImageName(image.IntReadyName, rdy.RdyNameOfTerm(kIntReadyTerm));
 
-    image.InitData[InitReady] =
-        static_cast<std::uint8_t>((rdy.IntReadyInit() ? 0x80 : 0) | (rdy.SyncRdy() ? 0x40 : 0) |
-                                  (rdy.Rdy5IsTcx() ? 0x20 : 0));
+    image.InitData[InitReady] = static_cast<std::uint8_t>(
+        (rdy.IntReadyInit() ? ReadyIntReadyInit : 0) | (rdy.SyncRdy() ? ReadySyncRdy : 0) |
+        (rdy.Rdy5IsTcx() ? ReadyRdy5IsTcx : 0));
 
     const TClkSettings clk = config.GetClkSettings();
     std::uint8_t ifconfig = IfcIfCfg;
