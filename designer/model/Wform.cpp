@@ -366,10 +366,10 @@ void TWform::DeriveStates() {
     if (States_.empty() || ActPts_.empty()) {
         return;
     }
-    // 1. Terminator and order.
+    // The points in order of position, the Terminator after a closing decision point.
     RebuildTerminator();
 
-    // 2. Distinct positions, and whether a decision point stands at each.
+    // Each distinct position begins a state; note the ones a decision point stands at.
     Positions_.clear();
     PosDecision_.clear();
     for (const TActPt* pt : ActPts_) {
@@ -382,7 +382,8 @@ void TWform::DeriveStates() {
         }
     }
 
-    // 3./4. One panel per position; records stay with state indexes, IDLE keeps its own.
+    // One panel per position: panels are added or released at the end of the non-IDLE states,
+    // so every state keeps the record of its index and IDLE keeps its own.
     const std::size_t states = Positions_.size() - 1; // non-IDLE states wanted
     const std::size_t before = States_.size() - 1;    // non-IDLE states there were
     if (states < before) {
@@ -397,7 +398,7 @@ void TWform::DeriveStates() {
         }
     }
 
-    // 5./6. Lay out and label.
+    // Place and size each panel from its position, then caption it.
     for (std::size_t k = 0; k < states; ++k) {
         TStatePanel& panel = *States_[k];
         LayOut(panel, Positions_[k], Positions_[k + 1] - Positions_[k], PosDecision_[k] != 0);

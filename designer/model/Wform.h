@@ -68,9 +68,9 @@ public:
     // observer. Throws TTarvError for a null point or a point of no band.
     TActPt* AddActPt(std::unique_ptr<TActPt> pt);
 
-    // Creates a point of the kind BandIndex gives, applies every recorded field (a decision point
-    // then takes its picture's size) and adds it. Returns null, adding nothing, for a BandIndex
-    // outside 0..8.
+    // Makes a point of the record's band with the recorded place and values and adds it; a
+    // decision point keeps its own fixed size whatever the record says. Returns null, adding
+    // nothing, for a BandIndex outside 0..8.
     TActPt* AddActPtFromRecord(const TActionPoint& rec);
 
     // Gives the Data band and each control band that holds no point a point in column 0: Data with
@@ -114,7 +114,8 @@ public:
     // panel, the default points, and a derivation.
     void PrepareForShow(TBandMask visibleBands);
 
-    // Derives the states from the positions of the points, keeping each state index's record.
+    // Rebuilds the state panels from the points: one state per distinct position, IDLE at the
+    // last. Records stay with their state index, so an edit keeps durations and flow settings.
     // Does nothing while the waveform has no state panel or no point.
     void DeriveStates();
 

@@ -207,7 +207,7 @@ private:
         return Image.BankImage[bank].WaveDescriptor[w];
     }
 
-    // A: file header.
+    // The banner at the top of the file, worded per family.
     void WriteFileHeader() {
         if (!Ryn2) {
             // These four lines end with a carriage return of their own ahead of the line end.
@@ -233,7 +233,7 @@ private:
         }
     }
 
-    // B: interface settings.
+    // The interface settings from InitData, as words.
     void WriteInitComments() {
         const uint8_t* init = Image.InitData;
         constexpr size_t pad = 36;
@@ -256,7 +256,7 @@ private:
         Spaces(pad);
     }
 
-    // C, D, E: waveform names, CTL outputs, RDY inputs.
+    // The names of bank 0's waveforms, the CTL outputs with their drive, and the RDY list.
     void WriteNameComments() {
         const TARVBankImage& bank0 = Image.BankImage[0];
         Line(DoNotEdit, 25);
@@ -307,7 +307,7 @@ private:
         Out.append(LineEnd);
     }
 
-    // F: the comment table of waveform w of bank 0.
+    // The comment table that decodes waveform w of bank 0, column by column.
     void WriteWaveformTable(unsigned w) {
         const TARVWaveDescriptor& d = Descriptor(0, w);
         constexpr size_t pad = 91;
@@ -394,7 +394,7 @@ private:
         Line(EndDoNotEdit, 23);
     }
 
-    // G: program code heading and the include lines.
+    // The start of the code: the family's firmware headers.
     void WriteProgramHeading() {
         constexpr size_t pad = 46;
         Spaces(pad);
@@ -422,7 +422,7 @@ private:
         Out.append(LineEnd);
     }
 
-    // H: the descriptor arrays of one bank, and for RYN2 its flow-state array.
+    // The descriptor array of one bank, and for RYN2 its flow-state array.
     void WriteBankArrays(unsigned bank) {
         const int suffix = static_cast<int>(bank);
         Line(DoNotEdit, 39);
@@ -456,7 +456,7 @@ private:
         Spaces(23);
     }
 
-    // I: the register values.
+    // The seven interface register values the routine loads.
     void WriteInitData() {
         constexpr size_t pad = 65;
         if (!Ryn2) {
@@ -473,7 +473,7 @@ private:
         Spaces(pad);
     }
 
-    // J, RYN: the initialisation routine.
+    // The RYN routine that loads the registers and copies bank 0's descriptors.
     void WriteRynRoutine() {
         Line(DoNotEdit, 91);
         static constexpr std::string_view body[] = {
@@ -511,7 +511,8 @@ private:
         Text("");
     }
 
-    // J, RYN2: the initialisation routine; IFCONFIG is the one value written as a constant.
+    // The RYN2 routine; IFCONFIG is the one value written as a constant rather than read from
+    // InitData.
     void WriteRyn2Routine() {
         static constexpr std::string_view head[] = {
             "// TO DO: You may add additional code below.",

@@ -1,10 +1,9 @@
 #pragma once
 
-// The source importer of the import plug-in: reads a firmware C source written in the RYN template
-// back into a data image. It does not parse C; it looks for the marker texts the template writes
-// and reads names and hexadecimal values from the lines that carry them. Only bank 0's
-// descriptors, the bank 0 waveform names, the CTL/RDY/flag names and the seven configuration bytes
-// are read.
+// Reads a RYN firmware source written by the generator back into a data image. The generator puts
+// every value on a line with a fixed marker ("// CTL 2", "/* LenBr */"), so the importer finds the
+// markers and reads the names and hex values after them; the C around them is never parsed. It
+// fills bank 0's descriptors and waveform names, the line names and InitData.
 
 #include "TARVPlugIn.h"
 
@@ -22,15 +21,12 @@ class TSourceScanner {
 public:
     explicit TSourceScanner(std::istream& in) : in_(in) {}
 
-    // Goes back to the start of the text and reads lines until one contains `text` (case-sensitive,
-    // anywhere in the line). True when found; that line becomes current and the match is
-    // remembered. False at the end of the text. Removes any limit set by LimitTo.
+    // Rewinds and stops at the first line that contains `text`, remembering where. False at the
+    // end of the text. Clears any LimitTo.
     bool FindFromStart(std::string_view text);
 
-    // Continues the search: when the current line is empty the match is forgotten; when a match is
-    // known, `text` is first looked for in the rest of the current line after that match; then the
-    // following lines are read until one contains it. False at the end of the text (or of the
-    // limit).
+    // Searches on from the last match: the rest of its line first (an empty line has none), then
+    // the following lines. False at the end of the text or of the limit.
     bool FindNext(std::string_view text);
 
     // Ends the following FindNext searches at the first line read from now on that contains

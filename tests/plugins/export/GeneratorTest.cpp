@@ -92,7 +92,7 @@ TEST(SourceGenerator, RynHeaderAndNamesAreByteExact) {
         P("// Please do not modify sections of text which are marked as \"DO NOT EDIT ...\".", 89) +
             "\r",
         P("//", 91) + "\r",
-        // B: the format lines are padded to 36 before an 8-character word replaces "%-8.8s"
+        // The settings lines are padded to 36 before an 8-character word replaces "%-8.8s"
         // (38 characters) or a digit replaces "%d" (35).
         P("// DO NOT EDIT ...", 36),
         P("// TARV Initialization", 36),
@@ -187,7 +187,7 @@ TEST(SourceGenerator, RynWaveformTableIsByteExact) {
     EXPECT_EQ(lines[at + 75 + 2], P("// TARV Waveform 3:", 92));
 }
 
-TEST(SourceGenerator, RynProgramPartIsByteExact) {
+TEST(SourceGenerator, RynProgramCodeIsByteExact) {
     const std::vector<std::string> lines = Lines(GenerateSource(*RynImage()));
     std::vector<std::string> expected = {
         P("", 46),
@@ -257,7 +257,7 @@ TEST(SourceGenerator, RynProgramPartIsByteExact) {
         "",
     };
     expected.insert(expected.end(), rest.begin(), rest.end());
-    // The program part is the end of the file: 4 header, 38 name, 4 x 25 table lines before it.
+    // The program code is the end of the file: 4 header, 38 name, 4 x 25 table lines before it.
     ASSERT_EQ(lines.size(), 142 + expected.size());
     EXPECT_EQ(Slice(lines, 142, expected.size()), expected);
 }
