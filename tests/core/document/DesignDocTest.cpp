@@ -108,6 +108,98 @@ TEST(DesignDoc, TheChipDecidesTheBandRows) {
     }
 }
 
+// Entering a waveform tab decides that editor's rows from the configuration as it is then, before
+// any other band-row update: Addr by the enabled ADR lines, each control row by its CTL line.
+TEST(DesignDoc, EnteringATabTakesItsBandRowsFromTheConfiguration) {
+    constexpr TBandMask DataStatus = 1u << DataBand | 1u << StatusBand;
+    struct TCase {
+        const char* What;
+        int ChipIndex;
+        int AdrOff; // ADR lines switched off, -1 for all of them; 0 none
+        int CtlOff; // CTL line switched off, -1 for none
+        TBandMask Rows;
+    };
+    const TCase cases[] = {
+        {"56 pin: no ADR lines, CTL0..CTL2", 3, 0, -1, DataStatus | 0x7u << FirstCtrlBand},
+        {"100 pin, CTL5 off", 4, 0, 5, DataStatus | 1u << AddrBand | 0x1Fu << FirstCtrlBand},
+        {"100 pin, ADR off, CTL1 off", 4, -1, 1, DataStatus | 0x3Du << FirstCtrlBand},
+    };
+    for (const TCase& c : cases) {
+        TDesignDoc doc;
+        doc.FirstShow();
+        doc.Config().SetChipIndex(c.ChipIndex);
+        doc.Config().CommitChipChange();
+        if (c.AdrOff == -1) {
+            doc.Config().Adr().EnableAllAdrLines(false);
+        }
+        if (c.CtlOff >= 0) {
+            ASSERT_TRUE(doc.Config().Ctl().SetCtlLineEnabled(c.CtlOff, false)) << c.What;
+        }
+        ASSERT_EQ(doc.BandRows(2), AllBandsMask) << c.What;
+        doc.SetActiveTab(3); // "FIFO Read", waveform 2
+        EXPECT_EQ(doc.BandRows(2), c.Rows) << c.What;
+    }
+}
+
+// Showing a waveform draws its shown control bands, which sets each point's output bit from its
+// level (tri-state and high 1, low 0); the bit is stored with the point in the project file. A
+// band whose row is hidden is not drawn.
+TEST(DesignDoc, ShowingAWaveformSetsTheOutputBitsOfItsShownControlBands) {
+    TDesignDoc doc;
+    doc.FirstShow();
+    doc.Config().SetChipIndex(3); // "VN RYN2 (56 pin)": CTL0..CTL2 only
+    doc.Config().CommitChipChange();
+    doc.UpdateBandRows();
+    TWform& wform = doc.BankMgr().Wform(0, 0);
+    struct TCase {
+        int Band;
+        std::uint8_t Level;
+        std::int32_t BitBefore;
+        std::int32_t BitAfter;
+    };
+    const TCase cases[] = {
+        {FirstCtrlBand, CtlLevels::High, 0, 1},
+        {FirstCtrlBand + 1, CtlLevels::TriState, 0, 1},
+        {FirstCtrlBand + 2, CtlLevels::Low, 1, 0},
+        {FirstCtrlBand + 3, CtlLevels::High, 0, 0}, // hidden row: not drawn
+    };
+    for (const TCase& c : cases) {
+        TCtrlActPt& pt = *wform.Band(c.Band).RightMost()->AsCtrl();
+        pt.Level = c.Level;
+        pt.OutputBit = c.BitBefore;
+    }
+    doc.ShowWform(0);
+    const TProjectData saved = ParseProjectFile(doc.ProjectBytes());
+    for (const TCase& c : cases) {
+        EXPECT_EQ(wform.Band(c.Band).RightMost()->AsCtrl()->OutputBit, c.BitAfter)
+            << "band " << c.Band;
+        EXPECT_EQ(saved.Banks.Wforms[0].Bands[static_cast<std::size_t>(c.Band)].back().OutputBit,
+                  c.BitAfter)
+            << "band " << c.Band;
+    }
+}
+
+// The editors' clock word: bit 0 internal, byte 1 the inverted flag, bits 16..31 the MHz.
+TEST(DesignDoc, TheClockWordCarriesSourceInversionAndFrequency) {
+    struct TCase {
+        TClkSettings Clk;
+        std::uint32_t Word;
+    };
+    const TCase cases[] = {
+        {{.IntClk = 1, .ClkFreqIdx = 1}, 0x00300001u},
+        {{.IntClk = 1, .InvertIfClk = 1, .ClkFreqIdx = 0}, 0x001E0101u},
+        {{.IntClk = 0, .ExtClkMHz = 5}, 0x00050000u},
+        {{.IntClk = 0, .InvertIfClk = 1, .ExtClkMHz = 33, .InvertExtClk = 1}, 0x00210100u},
+    };
+    for (const TCase& c : cases) {
+        TDesignDoc doc;
+        doc.FirstShow(); // a RYN2 chip: the clock may be inverted
+        doc.Config().SetClkSettings(c.Clk);
+        doc.CommitClock();
+        EXPECT_EQ(doc.ClockWord(), c.Word) << std::hex << c.Word;
+    }
+}
+
 TEST(DesignDoc, ApplyEnabledBanksMovesOffABankThatIsNoLongerEnabled) {
     TDesignDoc doc;
     doc.ApplyEnabledBanks(8);

@@ -117,6 +117,32 @@ TEST(ActionPointRecord, SnapshotWritesTheValuesOfThePointKind) {
     EXPECT_EQ(r.ReExecute, 1); // a new decision point loops
 }
 
+// The output bit a control point's record carries follows its level whenever the band is drawn:
+// tri-state and high drive the line (1), low does not (0); a level outside 1..3 leaves the bit.
+TEST(ActionPointRecord, TheOutputBitFollowsTheLevel) {
+    struct TCase {
+        std::uint8_t Level;
+        std::int32_t Before;
+        std::int32_t After;
+    };
+    const TCase cases[] = {
+        {CtlLevels::TriState, 0, 1},
+        {CtlLevels::High, 0, 1},
+        {CtlLevels::Low, 1, 0},
+        {CtlLevels::TriState, 1, 1},
+        {0, 1, 1},
+        {4, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        TCtrlActPt pt(FirstCtrlBand);
+        pt.Level = c.Level;
+        pt.OutputBit = c.Before;
+        pt.UpdateOutputBit();
+        EXPECT_EQ(SnapshotActPt(pt).OutputBit, c.After)
+            << "level " << int(c.Level) << ", bit before " << c.Before;
+    }
+}
+
 constexpr std::array<std::uint8_t, 56> StateRecBytes = {
     0x03, 0x00, 0x00, 0x00,             // StartCycle 3
     0x28, 0x00, 0x00, 0x00,             // Cycles 40
