@@ -29,10 +29,18 @@ constexpr bool IsCtrlBand(int band) {
 
 constexpr int BandHeight = 16;
 
-// Top of a band row in the editor.
+// The States row of the editor; a waveform's first IDLE panel spans it. The band rows hang below
+// it.
+constexpr int StatesRowLeft = 85;
+constexpr int StatesRowTop = 25;
+constexpr int StatesRowWidth = 617;
+constexpr int StatesRowHeight = 16;
+
+// Top of a band row in the editor: 10 pixels below the States row, then each band's own offset.
 constexpr int BandTop(int band) {
-    constexpr int tops[BandCount] = {64, 94, 123, 153, 183, 213, 243, 273, 303};
-    return IsValidBand(band) ? tops[band] : 0;
+    constexpr int below = StatesRowTop + StatesRowHeight + 10;
+    constexpr int offsets[BandCount] = {13, 43, 72, 102, 132, 162, 192, 222, 252};
+    return IsValidBand(band) ? below + offsets[band] : 0;
 }
 
 // Top of an action point placed on a band.
@@ -56,14 +64,20 @@ constexpr int StateLeftOffset = 8; // a state's Left is its action point positio
 constexpr int GridRightEnd = 666;  // right end of the last column's state area
 constexpr int IdleWidthBase = GridRightEnd - StateLeftOffset; // IDLE Width = 658 - position
 
-// The States row of the editor; a waveform's first IDLE panel spans it.
-constexpr int StatesRowLeft = 85;
-constexpr int StatesRowWidth = 617;
+// Left end of column c, and its graticule line, on which a point of the column is centred.
+constexpr int ColumnLeft(int column) {
+    return GridLeft + CycleWidth * column;
+}
+constexpr int GraticuleLineOffset = 13;
+constexpr int GraticuleLineX(int column) {
+    return ColumnLeft(column) + GraticuleLineOffset;
+}
 
 // Left edge of an action point placed in column c.
 constexpr int ApLeft(int column) {
     return ApLeftOffset + CycleWidth * column;
 }
+static_assert(ApLeft(0) + ActPtSize / 2 == GraticuleLineX(0));
 
 // Column c spans x = 72 + 29c .. 101 + 29c, both ends included; the column of x is the first one
 // containing it. Anything left of column 1 is column 0, anything right of the grid column 19.
