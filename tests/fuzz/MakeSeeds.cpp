@@ -80,7 +80,7 @@ void MakeSeeds(const fs::path& dir) {
 
     TDesignDoc fresh;
     fresh.FirstShow();
-    fresh.NewProject();
+    fresh.NewProject(fresh.Config().Chip());
     WriteBytes(projects / "new-project.tvp", fresh.ProjectBytes());
 
     TDesignDoc ryn;

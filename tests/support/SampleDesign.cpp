@@ -86,12 +86,12 @@ void DesignWform(TWform& wform, int bank, int wf, const TSampleOptions& options)
 
 void BuildSampleDesign(TDesignDoc& doc, const TSampleOptions& options) {
     doc.FirstShow();
-    TInterfaceConfig& config = doc.Config();
-    config.SetChipIndex(options.ChipIndex);
-    config.CommitChipChange();
-    config.Ctl().SetTristatable(options.Tristatable);
-    doc.CommitClock();
-    doc.UpdateBandRows();
+    TChipSelection chip;
+    chip.SetChipIndex(options.ChipIndex);
+    doc.CommitChipDialog(chip);
+    TCtrlLinesConfig ctl = doc.Config().Ctl();
+    ctl.SetTristatable(options.Tristatable);
+    doc.CommitCtrlLinesDialog(ctl);
     doc.ApplyEnabledBanks(options.Banks);
 
     TWformBankMgr& banks = doc.BankMgr();

@@ -70,12 +70,11 @@ TEST(DesignDoc, NewProjectResetsTheDesignAndTakesTheChipsClockRules) {
     BuildSampleDesign(doc, {.Banks = 3});
     doc.SetProjectPath("/somewhere/p.tvp");
     doc.ShowBank(2, BankCaption(2));
-    doc.SetShowGrid(false);
-    doc.SetDebugOutput(false);
+    doc.CommitProjectProperties({.ShowGrid = false, .DebugOutput = false, .EnabledBanks = 3});
 
-    doc.Config().SetChipIndex(2); // "VN RYN (128 pin)": no clock output
-    doc.Config().ApplyChipToClock();
-    doc.NewProject();
+    TChipSelection chip;
+    chip.SetChipIndex(2); // "VN RYN (128 pin)": no clock output
+    doc.NewProject(chip);
 
     EXPECT_EQ(doc.ClockLabel(), "Clk 48 Mhz.");
     EXPECT_EQ(doc.ClockConfig().IfClkOut, 0);
@@ -99,17 +98,17 @@ TEST(DesignDoc, TheChipDecidesTheBandRows) {
     TDesignDoc doc;
     doc.FirstShow();
     EXPECT_EQ(doc.BandRows(0), AllBandsMask) << "every row is shown until the chip decides";
-    doc.Config().SetChipIndex(3); // "VN RYN2 (56 pin)": no ADR lines, CTL0..CTL2
-    doc.Config().ApplyChipToClock();
-    doc.ApplyChipSelection();
+    TChipSelection chip;
+    chip.SetChipIndex(3); // "VN RYN2 (56 pin)": no ADR lines, CTL0..CTL2
+    doc.CommitChipDialog(chip);
     const TBandMask rows = 1u << DataBand | 1u << StatusBand | 0x7u << FirstCtrlBand;
     for (int wf = 0; wf < WformsPerBank; ++wf) {
         EXPECT_EQ(doc.BandRows(wf), rows) << "waveform " << wf;
     }
 }
 
-// Entering a waveform tab decides that editor's rows from the configuration as it is then, before
-// any other band-row update: Addr by the enabled ADR lines, each control row by its CTL line.
+// Entering a waveform tab decides that editor's rows from the configuration as it is then: Addr by
+// the enabled ADR lines, each control row by its CTL line; the line dialogs' commits agree.
 TEST(DesignDoc, EnteringATabTakesItsBandRowsFromTheConfiguration) {
     constexpr TBandMask DataStatus = 1u << DataBand | 1u << StatusBand;
     struct TCase {
@@ -127,15 +126,21 @@ TEST(DesignDoc, EnteringATabTakesItsBandRowsFromTheConfiguration) {
     for (const TCase& c : cases) {
         TDesignDoc doc;
         doc.FirstShow();
-        doc.Config().SetChipIndex(c.ChipIndex);
-        doc.Config().CommitChipChange();
+        ASSERT_EQ(doc.BandRows(2), AllBandsMask) << "every row is shown until the chip decides";
+        TChipSelection chip;
+        chip.SetChipIndex(c.ChipIndex);
+        doc.CommitChipDialog(chip);
         if (c.AdrOff == -1) {
-            doc.Config().Adr().EnableAllAdrLines(false);
+            TAddrLinesConfig adr = doc.Config().Adr();
+            adr.EnableAllAdrLines(false);
+            doc.CommitAddrLinesDialog(adr);
         }
         if (c.CtlOff >= 0) {
-            ASSERT_TRUE(doc.Config().Ctl().SetCtlLineEnabled(c.CtlOff, false)) << c.What;
+            TCtrlLinesConfig ctl = doc.Config().Ctl();
+            ASSERT_TRUE(ctl.SetCtlLineEnabled(c.CtlOff, false)) << c.What;
+            doc.CommitCtrlLinesDialog(ctl);
         }
-        ASSERT_EQ(doc.BandRows(2), AllBandsMask) << c.What;
+        EXPECT_EQ(doc.BandRows(2), c.Rows) << c.What;
         doc.SetActiveTab(3); // "FIFO Read", waveform 2
         EXPECT_EQ(doc.BandRows(2), c.Rows) << c.What;
     }
@@ -147,9 +152,9 @@ TEST(DesignDoc, EnteringATabTakesItsBandRowsFromTheConfiguration) {
 TEST(DesignDoc, ShowingAWaveformSetsTheOutputBitsOfItsShownControlBands) {
     TDesignDoc doc;
     doc.FirstShow();
-    doc.Config().SetChipIndex(3); // "VN RYN2 (56 pin)": CTL0..CTL2 only
-    doc.Config().CommitChipChange();
-    doc.UpdateBandRows();
+    TChipSelection chip;
+    chip.SetChipIndex(3); // "VN RYN2 (56 pin)": CTL0..CTL2 only
+    doc.CommitChipDialog(chip);
     TWform& wform = doc.BankMgr().Wform(0, 0);
     struct TCase {
         int Band;
@@ -168,7 +173,7 @@ TEST(DesignDoc, ShowingAWaveformSetsTheOutputBitsOfItsShownControlBands) {
         pt.Level = c.Level;
         pt.OutputBit = c.BitBefore;
     }
-    doc.ShowWform(0);
+    doc.ShowBank(0, BankCaption(0));
     const TProjectData saved = ParseProjectFile(doc.ProjectBytes());
     for (const TCase& c : cases) {
         EXPECT_EQ(wform.Band(c.Band).RightMost()->AsCtrl()->OutputBit, c.BitAfter)
@@ -194,8 +199,9 @@ TEST(DesignDoc, TheClockWordCarriesSourceInversionAndFrequency) {
     for (const TCase& c : cases) {
         TDesignDoc doc;
         doc.FirstShow(); // a RYN2 chip: the clock may be inverted
-        doc.Config().SetClkSettings(c.Clk);
-        doc.CommitClock();
+        TClkConfig clk = doc.Config().Clk();
+        clk.SetClkSettings(c.Clk, doc.Config().IsRyn2Chip());
+        doc.CommitClockDialog(clk);
         EXPECT_EQ(doc.ClockWord(), c.Word) << std::hex << c.Word;
     }
 }
@@ -238,7 +244,7 @@ TEST(DesignDoc, LeavingATabGivesItsIdleLevelsToTheOtherWaveforms) {
     // The block diagram propagates nothing; Save and export then commit "Single Read".
     doc.BankMgr().Wform(0, 0).Band(FirstCtrlBand).RightMost()->AsCtrl()->Level =
         CtlLevels::TriState;
-    doc.CommitIdleOfActiveTab();
+    EXPECT_FALSE(doc.Save()) << "no project path";
     EXPECT_EQ(fifoWrite.Band(FirstCtrlBand).RightMost()->AsCtrl()->Level, CtlLevels::TriState);
 }
 

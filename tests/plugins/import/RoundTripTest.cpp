@@ -210,11 +210,14 @@ TEST(ImportRoundTrip, CompiledRynProjectsComeBack) {
                                 .ChipIndex = c.ChipIndex,
                                 .Tristatable = c.Tristatable,
                                 .WithFlowState = false});
-        TInterfaceConfig& config = doc.Config();
-        config.Ctl().SetCtlName(1, "ReadStrobe");
-        config.Ctl().SetCtlName(2, "");
-        config.Rdy().SetRdyName(0, "DeviceReady");
-        config.Rdy().SetFifoFlagName("FF");
+        TCtrlLinesConfig ctl = doc.Config().Ctl();
+        ctl.SetCtlName(1, "ReadStrobe");
+        ctl.SetCtlName(2, "");
+        doc.CommitCtrlLinesDialog(ctl);
+        TRdyLinesConfig rdy = doc.Config().Rdy();
+        rdy.SetRdyName(0, "DeviceReady");
+        rdy.SetFifoFlagName("FF");
+        doc.CommitRdyLinesDialog(rdy);
         doc.BankMgr().SetWformName(0, 2, "Rd");
         ASSERT_TRUE(doc.CompileImage().Ok());
         const DataImage& source = doc.Image();
