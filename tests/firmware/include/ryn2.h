@@ -1,29 +1,20 @@
 /*
- * RYN2 family firmware header: basic types, the memory-space keywords and byte helpers.
- * Written for SDCC (-mmcs51).
+ * RYN2 family firmware header for compiling generated TARV sources with SDCC (-mmcs51): the
+ * memory-space keyword, the byte type and the address byte helpers.
  *
- * The addresses in these headers form a self-consistent map for compiling TARV sources; they are
- * this repository's own and not a data sheet.
+ * These headers declare exactly the names the generated sources use, at addresses of this
+ * repository's own choosing: they exist so that a real compiler can judge the generated C.
  */
 #ifndef RYN2_H
 #define RYN2_H
 
 /* The generated sources use the traditional keyword; SDCC spells it with underscores. */
 #define xdata __xdata
-#define code __code
-#define data __data
-#define idata __idata
 
 typedef unsigned char BYTE;
-typedef unsigned short WORD;
-typedef unsigned long DWORD;
-typedef unsigned char BOOL;
 
-#define TRUE 1
-#define FALSE 0
-
-/* High and low byte of a 16-bit value or an external-memory address. */
-#define MSB(word) ((BYTE)(((WORD)(word)) >> 8))
-#define LSB(word) ((BYTE)((WORD)(word)))
+/* High and low byte of an external-memory address. */
+#define MSB(addr) ((BYTE)(((unsigned short)(addr)) >> 8))
+#define LSB(addr) ((BYTE)((unsigned short)(addr)))
 
 #endif /* RYN2_H */

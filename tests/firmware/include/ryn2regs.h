@@ -1,15 +1,12 @@
 /*
- * RYN2 family firmware header: the registers TARV firmware uses. External-memory registers are
- * declared at their addresses; the auto-pointer and port output-enable registers are special
+ * RYN2 family firmware header: the registers the TARV routine writes. External-memory registers
+ * are declared at their addresses; the auto-pointer and port output-enable registers are special
  * function registers.
  */
 #ifndef RYN2REGS_H
 #define RYN2REGS_H
 
 #include "ryn2.h"
-
-/* Waveform memory: the descriptors of the selected bank are copied here. */
-#define TARV_WAVE_MEMORY 0xE400
 
 /* Interface configuration. */
 __xdata __at(0xE600) volatile BYTE IFCONFIG;
@@ -33,15 +30,6 @@ __xdata __at(0xE685) volatile BYTE TARVADRL;
 __xdata __at(0xE686) volatile BYTE TARVREADYCFG;
 __xdata __at(0xE687) volatile BYTE TARVREADYSTAT;
 __xdata __at(0xE688) volatile BYTE TARVABORT;
-__xdata __at(0xE689) volatile BYTE TARVTRIG;
-__xdata __at(0xE68A) volatile BYTE TARVIE;
-__xdata __at(0xE68B) volatile BYTE TARVIRQ;
-
-/* Transaction count. */
-__xdata __at(0xE690) volatile BYTE TARVTCB3;
-__xdata __at(0xE691) volatile BYTE TARVTCB2;
-__xdata __at(0xE692) volatile BYTE TARVTCB1;
-__xdata __at(0xE693) volatile BYTE TARVTCB0;
 
 /* Flow state of the running waveform. */
 __xdata __at(0xE6A0) volatile BYTE FLOWSTATE;
@@ -52,7 +40,6 @@ __xdata __at(0xE6A4) volatile BYTE FLOWHOLDOFF;
 __xdata __at(0xE6A5) volatile BYTE FLOWSTB;
 __xdata __at(0xE6A6) volatile BYTE FLOWSTBEDGE;
 __xdata __at(0xE6A7) volatile BYTE FLOWSTBHPERIOD;
-__xdata __at(0xE6A8) volatile BYTE TARVHOLDAMOUNT;
 
 /* Special function registers. */
 __sfr __at(0xC4) OEC;          /* port C output enables */
