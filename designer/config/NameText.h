@@ -15,5 +15,7 @@ inline constexpr std::size_t kSlaveLabelMaxLen = 19;
 std::string CleanName(std::string_view text);
 // A name as an edit limited to maxLen characters lets it be typed: cleaned, then cut.
 std::string TypedName(std::string_view text, std::size_t maxLen);
+// Names compared as the name lists compare them: equal ignoring Latin-1 case.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace tarv
