@@ -347,73 +347,86 @@ bool LoadRecord(const char* line, std::size_t length, std::uint32_t memSize, TIm
 // The longest line prefix a record can use: ":", count, address, type and 255 data bytes.
 constexpr std::size_t kLongestRecord = 9 + 2 * 255;
 
-// Loads Intel HEX from a file as it is read, up to the end record. Only the first
-// kLongestRecord + 1 characters of a line are kept (no record reaches further), so any input,
-// however long its lines, is loaded in bounded memory.
-void LoadIntelHexFile(std::FILE* file, std::uint32_t memSize, TImage& image) {
-    std::string line;
-    line.reserve(kLongestRecord + 1);
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        const char* p = buffer;
-        const char* const end = buffer + n;
+// Puts Intel HEX lines together from the pieces of a source as they arrive and loads each, up to
+// the end record. Only the first kLongestRecord + 1 characters of a line are kept (no record
+// reaches further), so any input, however long its lines, is loaded in bounded memory.
+class THexLoader {
+public:
+    THexLoader(std::uint32_t memSize, TImage& image) : MemSize(memSize), Image(image) {
+        Line.reserve(kLongestRecord + 1);
+    }
+
+    // False once the end record was loaded: the rest of the source is not read.
+    bool Feed(std::string_view piece) {
+        const char* p = piece.data();
+        const char* const end = p + piece.size();
         while (p < end) {
             const auto* newline =
                 static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             const char* const stop = newline != nullptr ? newline : end;
-            const std::size_t room = kLongestRecord + 1 - line.size();
-            line.append(p, std::min(room, static_cast<std::size_t>(stop - p)));
-            if (!line.empty() && line[0] != ':') {
+            const std::size_t room = kLongestRecord + 1 - Line.size();
+            Line.append(p, std::min(room, static_cast<std::size_t>(stop - p)));
+            if (!Line.empty() && Line[0] != ':') {
                 throw THexpackError(kInvalidHex);
             }
             if (newline == nullptr) {
                 break;
             }
-            if (!LoadRecord(line.data(), line.size(), memSize, image)) {
-                return;
+            if (!LoadRecord(Line.data(), Line.size(), MemSize, Image)) {
+                return false;
             }
-            line.clear();
+            Line.clear();
             p = newline + 1;
         }
+        return true;
     }
-    if (std::ferror(file)) {
-        throw THexpackError(kCannotOpenInput); // a folder, or a read that failed
-    }
-    if (!line.empty()) {
-        LoadRecord(line.data(), line.size(), memSize, image); // a last line without line feed
-    }
-}
 
-// Reads up to `limit` bytes of a file.
-std::string ReadRawFile(std::FILE* file, std::size_t limit) {
-    std::string data(limit, '\0');
-    std::size_t got = 0;
-    while (got < limit) {
-        const std::size_t n = std::fread(data.data() + got, 1, limit - got, file);
-        if (n == 0) {
-            break;
+    // At the end of the source: a last line without a line feed.
+    void Finish() {
+        if (!Line.empty()) {
+            LoadRecord(Line.data(), Line.size(), MemSize, Image);
         }
-        got += n;
     }
-    if (std::ferror(file)) {
-        throw THexpackError(kCannotOpenInput);
-    }
-    data.resize(got);
-    return data;
-}
+
+private:
+    const std::uint32_t MemSize;
+    TImage& Image;
+    std::string Line;
+};
 
 } // namespace
 
 void LoadIntelHex(std::string_view text, std::uint32_t memSize, TImage& image) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        if (!LoadRecord(text.data() + pos, end - pos, memSize, image)) {
+    THexLoader loader(memSize, image);
+    if (loader.Feed(text)) {
+        loader.Finish();
+    }
+}
+
+void LoadSource(const TSettings& settings, const TSourceReader& read, TImage& image) {
+    if (settings.InputType == TInputType::RawBinary) {
+        std::string data(settings.MemSize, '\0');
+        std::size_t got = 0;
+        while (got < data.size()) {
+            const std::size_t n = read(data.data() + got, data.size() - got);
+            if (n == 0) {
+                break;
+            }
+            got += n;
+        }
+        LoadRawBinary({reinterpret_cast<const std::uint8_t*>(data.data()), got}, settings.MemSize,
+                      image);
+        return;
+    }
+    THexLoader loader(settings.MemSize, image);
+    char buffer[16384];
+    std::size_t n;
+    while ((n = read(buffer, sizeof buffer)) > 0) {
+        if (!loader.Feed({buffer, n})) {
             return;
         }
-        pos = end + 1;
     }
+    loader.Finish();
 }
 
 void LoadRawBinary(std::span<const std::uint8_t> data, std::uint32_t memSize, TImage& image) {
@@ -576,31 +589,62 @@ std::size_t BuildA51(const TSettings& settings, const TImage& image, std::string
     return byteCount;
 }
 
+bool ReadyToConvert(const TCommandLine& commandLine) {
+    if (commandLine.ShowUsage) {
+        return false;
+    }
+    const TSettings& s = commandLine.Settings;
+    if (s.HasSource) {
+        if (CodelessPromType(s.FirstByte())) {
+            throw THexpackError(kCodelessMismatch);
+        }
+    } else if (!CodelessPromType(s.FirstByte())) {
+        return false;
+    }
+    if (!s.HasSource && !s.HasOutputName) {
+        throw THexpackError("No source file and no output file name (-O filename) given.");
+    }
+    if (s.OutputType == TOutputType::A51 && !s.HasSymbol) {
+        throw THexpackError("The A51 output needs a public symbol name (-S symbol).");
+    }
+    return true;
+}
+
+std::string OutputName(const TSettings& settings) {
+    return settings.HasOutputName ? settings.OutputName
+                                  : DerivedOutputName(settings.SourceName, settings.OutputType);
+}
+
+TConversion ConvertImage(const TSettings& settings, const TImage& image,
+                         std::string_view outputName, std::string& out, std::ostream& console) {
+    TConversion result;
+    switch (settings.OutputType) {
+    case TOutputType::Bix:
+        out.append(reinterpret_cast<const char*>(image.Bytes.data()), settings.MemSize);
+        result.ByteCount = settings.MemSize;
+        break;
+    case TOutputType::Iic:
+        BuildIic(settings, image, out, result.CodeBytes, console);
+        result.ByteCount = out.size();
+        break;
+    case TOutputType::A51:
+        result.ByteCount =
+            BuildA51(settings, image, outputName, LocalDateText("%x"), LocalDateText("%X"), out);
+        break;
+    }
+    return result;
+}
+
 int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     out << kBanner << '\n';
     try {
         const TCommandLine commandLine = ParseCommandLine(args);
-        if (commandLine.ShowUsage) {
+        if (!ReadyToConvert(commandLine)) {
             out << UsageText();
             return 0;
         }
         const TSettings& s = commandLine.Settings;
-        if (s.HasSource) {
-            if (CodelessPromType(s.FirstByte())) {
-                throw THexpackError(kCodelessMismatch);
-            }
-        } else if (!CodelessPromType(s.FirstByte())) {
-            out << UsageText();
-            return 0;
-        }
-        if (!s.HasSource && !s.HasOutputName) {
-            throw THexpackError("No source file and no output file name (-O filename) given.");
-        }
-        if (s.OutputType == TOutputType::A51 && !s.HasSymbol) {
-            throw THexpackError("The A51 output needs a public symbol name (-S symbol).");
-        }
-        const std::string outputName =
-            s.HasOutputName ? s.OutputName : DerivedOutputName(s.SourceName, s.OutputType);
+        const std::string outputName = OutputName(s);
 
         TImage image;
         if (s.HasSource) {
@@ -608,55 +652,38 @@ int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostrea
             if (!input) {
                 throw THexpackError(kCannotOpenInput);
             }
-            if (s.InputType == TInputType::RawBinary) {
-                const std::string raw = ReadRawFile(input.get(), s.MemSize);
-                LoadRawBinary({reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()},
-                              s.MemSize, image);
-            } else {
-                LoadIntelHexFile(input.get(), s.MemSize, image);
-            }
+            LoadSource(
+                s,
+                [&input](char* buffer, std::size_t size) {
+                    const std::size_t n = std::fread(buffer, 1, size, input.get());
+                    if (n == 0 && std::ferror(input.get())) {
+                        throw THexpackError(kCannotOpenInput); // a folder, or a read that failed
+                    }
+                    return n;
+                },
+                image);
         }
 
         TFilePtr file(std::fopen(outputName.c_str(), "wb"));
         if (!file) {
             throw THexpackError(kCannotCreateOutput);
         }
-        std::string content; // IIC bytes or A51 text; BIX is written straight from the image
-        const void* data = nullptr;
-        std::size_t size = 0;
-        std::size_t byteCount = 0;
-        std::size_t codeBytes = 0;
+        std::string content;
+        TConversion conversion;
         try {
-            switch (s.OutputType) {
-            case TOutputType::Bix:
-                data = image.Bytes.data();
-                size = byteCount = s.MemSize;
-                break;
-            case TOutputType::Iic:
-                BuildIic(s, image, content, codeBytes, out);
-                byteCount = content.size();
-                break;
-            case TOutputType::A51:
-                byteCount = BuildA51(s, image, outputName, LocalDateText("%x"), LocalDateText("%X"),
-                                     content);
-                break;
-            }
+            conversion = ConvertImage(s, image, outputName, content, out);
         } catch (const THexpackError&) {
             // The file keeps what was produced before the error.
             WriteAndClose(std::move(file), content.data(), content.size());
             throw;
         }
-        if (data == nullptr) {
-            data = content.data();
-            size = content.size();
-        }
-        if (!WriteAndClose(std::move(file), data, size)) {
+        if (!WriteAndClose(std::move(file), content.data(), content.size())) {
             throw THexpackError(kCannotWriteOutput);
         }
 
-        if (byteCount != 0) {
-            out << Format("%zu Bytes written.\n", byteCount);
-            out << Format("Total Code Bytes = %zu\n", codeBytes);
+        if (conversion.ByteCount != 0) {
+            out << Format("%zu Bytes written.\n", conversion.ByteCount);
+            out << Format("Total Code Bytes = %zu\n", conversion.CodeBytes);
         }
         out << "Conversion completed successfully.\n";
         return 0;

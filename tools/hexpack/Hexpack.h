@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -110,6 +111,14 @@ void LoadIntelHex(std::string_view text, std::uint32_t memSize, TImage& image);
 // Loads raw bytes from address 0, at most memSize of them.
 void LoadRawBinary(std::span<const std::uint8_t> data, std::uint32_t memSize, TImage& image);
 
+// Reads the next bytes of a source into `buffer` (at most `size`); 0 at its end. Throws
+// THexpackError when the source cannot be read.
+using TSourceReader = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// Loads a source as it is read, as the settings' input type says: Intel HEX up to its end record
+// in bounded memory however long its lines, or raw bytes, at most MemSize of them.
+void LoadSource(const TSettings& settings, const TSourceReader& read, TImage& image);
+
 struct TBlock {
     std::uint16_t Start;
     std::uint16_t Length;
@@ -134,6 +143,25 @@ void BuildIic(const TSettings& settings, const TImage& image, std::string& out,
 // BuildA51 returns the byte count of the blocks it embeds: 5 per block plus its length, plus 1.
 std::size_t BuildA51(const TSettings& settings, const TImage& image, std::string_view outputName,
                      std::string_view dateText, std::string_view timeText, std::string& out);
+
+// The checks a run makes on its command line before it opens any file. False when the run only
+// shows the usage text; throws THexpackError for settings it cannot convert with.
+bool ReadyToConvert(const TCommandLine& commandLine);
+
+// The output file's name: the -O value, else the name derived from the source.
+std::string OutputName(const TSettings& settings);
+
+// What the completion lines report: "Bytes written" (not printed when 0) and "Total Code Bytes".
+struct TConversion {
+    std::size_t ByteCount = 0;
+    std::size_t CodeBytes = 0;
+};
+
+// Converts a loaded image into the output file's contents, appended to `out` as they are made, so
+// that after a THexpackError `out` holds what the file keeps. BIX is the first MemSize bytes of the
+// image; the A51 header carries the current local date and time.
+TConversion ConvertImage(const TSettings& settings, const TImage& image,
+                         std::string_view outputName, std::string& out, std::ostream& console);
 
 // A whole run: banner, switches, loading, output file, completion lines. Returns the exit code
 // (0 success or usage, 2 error). Messages go to `out` (standard output) and `err`.
