@@ -5,6 +5,8 @@
 // finding: it is described on standard error and the run ends with abort(), which libFuzzer keeps
 // as a crash input and which fails the corpus replay.
 
+#include "TARVPlugIn.h"
+
 #include <string>
 
 namespace tarv {
@@ -20,6 +22,18 @@ namespace fuzz {
 // starts: the file must be accepted, must write back byte for byte, and must compile to the same
 // result and image. A TTarvError from compiling `doc` itself is a reported error, not a finding.
 void CheckCompileAndReadBack(TDesignDoc& doc);
+
+// `image` is any image. Generates its source and imports that into a cleared image: a RYN2
+// source must be refused; a RYN source must be accepted exactly when it has a bank's arrays
+// (EnabledBanks not 0) and give back ChipFamily 0, EnabledBanks 1, bank 0's descriptors,
+// InitData and, unless a name holds a line feed or "//" that would be read as a line or a marker
+// of its own, the names as the source shows them (8 characters, spaces trimmed), nothing else.
+void CheckSourceRoundTrip(const DataImage& image);
+
+// `image` is what the importer made of a cleared image and a source it accepted: ChipFamily 0,
+// EnabledBanks 1, ImageLength kept, every byte outside bank 0's descriptors and wave names,
+// InitData and the name fields still 0, and no name longer than the importer keeps.
+void CheckImportedImage(const DataImage& image);
 
 } // namespace fuzz
 } // namespace tarv

@@ -1,12 +1,17 @@
 // Writes the seed corpus of the fuzz targets with the real document code:
 //
-//     fuzz_seeds OUTDIR    (writes OUTDIR/project/*.tvp and OUTDIR/image/*.bin)
+//     fuzz_seeds OUTDIR    (writes OUTDIR/project/*.tvp, OUTDIR/image/*.bin, OUTDIR/source/*.c
+//                           and OUTDIR/hexpack/*.hxp)
 //
 // Projects: a new project saved at once, designed RYN and RYN2 (tri-state) projects, and damaged
 // files made from them. Images: compiled ones, a cleared one, one of all 0xFF bytes and one as
-// the import plug-in makes it from the exported source.
+// the import plug-in makes it from the exported source. Sources: the export plug-in's files for
+// the compiled images, one with LF line ends, one without its wave names, one cut short.
+// HEXPACK inputs: a command line, a line feed and the source: the SDCC-built firmware of the
+// HEXPACK tests with every output type, and raw bytes loaded from one of them.
 
 #include "DesignDoc.h"
+#include "Hexpack.h"
 #include "ImageFields.h"
 #include "ProjectFile.h"
 #include "SampleDesign.h"
@@ -20,7 +25,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,6 +73,61 @@ Bytes WithLoneLineFeeds(const Bytes& bytes) {
     return out;
 }
 
+void WriteText(const fs::path& path, const std::string& text) {
+    WriteFile(path, text.data(), text.size());
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in) {
+        throw tarv::TTarvError("cannot read " + path.string());
+    }
+    return text;
+}
+
+std::string Without(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t begin = text.find(from);
+    const std::size_t end = text.find(to, begin);
+    if (begin == std::string::npos || end == std::string::npos) {
+        throw tarv::TTarvError("the generated source lacks " + std::string(from));
+    }
+    text.erase(begin, end - begin);
+    return text;
+}
+
+std::string WithLineFeedsOnly(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void MakeHexpackSeeds(const fs::path& dir) {
+    const fs::path firmware = HEXPACK_FIRMWARE_DIR;
+    const std::string blink = ReadText(firmware / "blink.ihx");
+    const std::string table = ReadText(firmware / "table.ihx");
+    const std::string timer = ReadText(firmware / "timer.ihx");
+    WriteText(dir / "bix-blink.hxp", "\n" + blink);
+    WriteText(dir / "iic-table.hxp", "-I\n" + table);
+    WriteText(dir / "iic-compressed-c2-table.hxp", "-IC -F 0xC2 -C 0x41\n" + table);
+    WriteText(dir / "iic-loader-timer.hxp", "-E -V 0x04b4 -P 0x1002\n" + timer);
+    WriteText(dir / "iic-b6-release-blink.hxp", "-i -r -f 0xB6 -M 0x4000\n" + blink);
+    WriteText(dir / "a51-timer.hxp", "-A -S timer -O timer.a51\n" + timer);
+    WriteText(dir / "a51-compressed-table.hxp", "/a /IC -S tbl\n" + table);
+
+    // The first KiB of a firmware image as a raw source.
+    tarv::hexpack::TImage image;
+    tarv::hexpack::LoadIntelHex(table, tarv::hexpack::kDefaultMemSize, image);
+    const std::string raw(image.Bytes.begin(), image.Bytes.begin() + 1024);
+    WriteText(dir / "raw-bix.hxp", "-BI -M 1024\n" + raw);
+    WriteText(dir / "raw-iic.hxp", "-BIIC\n" + raw);
+}
+
 void Compile(TDesignDoc& doc) {
     if (!doc.CompileImage().Ok()) {
         throw tarv::TTarvError("the sample design does not compile");
@@ -75,8 +137,12 @@ void Compile(TDesignDoc& doc) {
 void MakeSeeds(const fs::path& dir) {
     const fs::path projects = dir / "project";
     const fs::path images = dir / "image";
+    const fs::path sources = dir / "source";
+    const fs::path hexpack = dir / "hexpack";
     fs::create_directories(projects);
     fs::create_directories(images);
+    fs::create_directories(sources);
+    fs::create_directories(hexpack);
 
     TDesignDoc fresh;
     fresh.FirstShow();
@@ -125,6 +191,16 @@ void MakeSeeds(const fs::path& dir) {
         throw tarv::TTarvError("the importer refuses the exported source");
     }
     WriteImage(images / "imported-ryn.bin", image);
+
+    const std::string rynSource = tarv::GenerateSource(ryn.Image());
+    WriteText(sources / "generated-ryn.c", rynSource);
+    WriteText(sources / "generated-ryn2-tristate.c", tarv::GenerateSource(ryn2.Image()));
+    WriteText(sources / "generated-ryn-lf.c", WithLineFeedsOnly(rynSource));
+    WriteText(sources / "generated-ryn-no-wave-names.c",
+              Without(rynSource, "// TARV Wave Names", "// TARV Ctrl Outputs"));
+    WriteText(sources / "damaged-truncated.c", rynSource.substr(0, rynSource.size() * 3 / 4));
+
+    MakeHexpackSeeds(hexpack);
 }
 
 } // namespace

@@ -20,6 +20,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 targets=(
     "fuzz_project_reader project 20000 project.dict"
     "fuzz_image_loader image 2478 -"
+    "fuzz_source_importer source 32768 source.dict"
+    "fuzz_source_generator image 2478 -"
+    "fuzz_hexpack hexpack 8192 hexpack.dict"
 )
 
 failed=()
