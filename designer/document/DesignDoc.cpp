@@ -649,6 +649,11 @@ TCompileResult TDesignDoc::CompileImage() {
     return CompileWaveforms(Image_, Banks_, Config_);
 }
 
+DataImage& TDesignDoc::ImageForImport() {
+    ClearImage(Image_);
+    return Image_;
+}
+
 void TDesignDoc::LoadFromImage(const DataImage& image) {
     // The host may have let the plug-in fill Image() itself.
     if (&image != &Image_) {
@@ -675,6 +680,10 @@ void TDesignDoc::LoadFromImage(const DataImage& image) {
 }
 
 // ---- Titles -----------------------------------------------------------------------------------
+
+std::string TDesignDoc::ProjectFileName() const {
+    return std::filesystem::path(ProjectPath_).filename().string();
+}
 
 void TDesignDoc::SetPlainTitle() {
     SetTitle(kAppTitle);

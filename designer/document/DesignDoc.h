@@ -87,6 +87,9 @@ public:
     void SetProjectPath(std::string path) { ProjectPath_ = std::move(path); }
     // "Varnel TARV Designer", or with "  [ " path " ]" once a project was opened or saved as.
     const std::string& Title() const { return Title_; }
+    // The file-name part of the project path, as the "Save?" prompt shows it; empty while the
+    // project is unnamed.
+    std::string ProjectFileName() const;
 
     // Project properties: the grid choice, the debug-output choice and the enabled-bank count.
     TProjectProperties ProjectProperties() const;
@@ -142,6 +145,10 @@ public:
     void ApplyEnabledBanks(int count);
     // The bank menu item that is checked.
     int CheckedBank() const { return CheckedBank_; }
+    // Bank item `bank` can be chosen: "Primary Bank" always, the others while enabled.
+    bool IsBankItemEnabled(int bank) const {
+        return bank == 0 || (bank > 0 && bank < Banks_.GetEnabledBanks());
+    }
     // The WFSELECT map's OK: entry k (Single Read, Single Write, FIFO Read, FIFO Write) is the
     // waveform serving that transaction. Throws TTarvError, changing nothing, for an entry
     // outside 0..3.
@@ -224,6 +231,10 @@ public:
     // The export path up to the plug-in call: the image cleared, FillImageConfig, the IDLE commit
     // of the tab in use, CompileWaveforms. The plug-in may be called when the result is Ok().
     TCompileResult CompileImage();
+
+    // The import path before the plug-in call: the image cleared (ImageLength 2478), for the
+    // plug-in to fill. LoadFromImage(Image()) follows when it succeeds.
+    DataImage& ImageForImport();
 
     // The import path after the plug-in returned `image`: ResetAll, the image loader (its last
     // step brings the block diagram to the front), bank 0 shown as "Primary Bank", no project

@@ -350,6 +350,24 @@ TEST(DesignDocCommit, SlaveLabelAndWfSelect) {
     EXPECT_EQ(doc.BankMgr().GetWfSelect(3), 1);
 }
 
+TEST(DesignDocCommit, WhatTheFileAndToolsMenusShow) {
+    TDesignDoc doc;
+    doc.FirstShow();
+    EXPECT_EQ(doc.ProjectFileName(), "") << "an unnamed project";
+    doc.SetProjectPath("/home/me/designs/fifo.tvp");
+    EXPECT_EQ(doc.ProjectFileName(), "fifo.tvp");
+
+    doc.ApplyEnabledBanks(3);
+    for (int bank = 0; bank < BankCount; ++bank) {
+        EXPECT_EQ(doc.IsBankItemEnabled(bank), bank < 3) << "bank " << bank;
+    }
+    doc.ApplyEnabledBanks(1);
+    EXPECT_TRUE(doc.IsBankItemEnabled(0));
+    EXPECT_FALSE(doc.IsBankItemEnabled(1));
+    EXPECT_FALSE(doc.IsBankItemEnabled(-1));
+    EXPECT_FALSE(doc.IsBankItemEnabled(BankCount));
+}
+
 TEST(DesignDocCommit, ProjectProperties) {
     TDesignDoc doc;
     BuildSampleDesign(doc, {.Banks = 8});

@@ -455,7 +455,9 @@ TEST(DesignDoc, ImportLeavesSingleReadAndGivesItsIdleToTheOtherWaveforms) {
 
     TDesignDoc doc;
     doc.FirstShow();
-    doc.Image() = image; // as the plug-in fills the host's image
+    DataImage& host = doc.ImageForImport();
+    EXPECT_EQ(GetImageLength(host), static_cast<std::uint32_t>(ImageSize));
+    host = image; // as the plug-in fills the host's image
     doc.LoadFromImage(doc.Image());
     const TIdleConfig idle = doc.BankMgr().Wform(0, 0).GetIdleConfig();
     for (int wf = 1; wf < WformsPerBank; ++wf) {
