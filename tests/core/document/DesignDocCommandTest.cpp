@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -100,6 +101,9 @@ TEST(DesignDocNotify, EachOperationReportsWhatItChangedOnce) {
     const std::string missing =
         (fs::temp_directory_path() / ("tarv-notify-" + std::to_string(::getpid()) + ".tvp"))
             .string();
+    const std::string project =
+        (fs::temp_directory_path() / ("tarv-notify-" + std::to_string(::getpid()) + "-p.tvp"))
+            .string();
     struct TCase {
         const char* Name;
         std::function<void(TDesignDoc&)> Run;
@@ -182,6 +186,15 @@ TEST(DesignDocNotify, EachOperationReportsWhatItChangedOnce) {
         {"copy without entry", [](TDesignDoc& d) { d.CopyWaveform(-1); }, {}},
         {"new", [](TDesignDoc& d) { d.NewProject(Chip(1)); }, {"replaced"}},
         {"read", [](TDesignDoc& d) { d.ReadProjectBytes(d.ProjectBytes()); }, {"replaced"}},
+        {"open",
+         [&](TDesignDoc& d) {
+             const std::vector<std::uint8_t> bytes = d.ProjectBytes();
+             std::ofstream(project, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+             ASSERT_TRUE(d.OpenProjectFile(project));
+         },
+         {"replaced"}},
         {"open a missing file",
          [&](TDesignDoc& d) { d.Open(missing); },
          {"title Varnel TARV Designer  [ " + missing + " ]"}},
@@ -206,6 +219,15 @@ TEST(DesignDocNotify, EachOperationReportsWhatItChangedOnce) {
         EXPECT_EQ(recorder.Events, c.Expected);
         doc.SetObserver(nullptr);
     }
+    fs::remove(project);
+}
+
+TEST(DesignDocNotify, TheFirstShowLaysOutTheLinesAndNamesTheSlave) {
+    TDesignDoc doc;
+    TRecorder recorder;
+    doc.SetObserver(&recorder);
+    doc.FirstShow();
+    EXPECT_EQ(recorder.Events, (std::vector<std::string>{"config adr,rdy,ctl,slave"}));
 }
 
 TEST(DesignDocNotify, ACallbackMayStartAnotherOperation) {
