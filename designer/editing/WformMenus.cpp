@@ -221,6 +221,14 @@ TActPt* BandRowMenuTarget(const TWformBand& band, int rightClickX) {
     return leftOfClick != nullptr ? leftOfClick : first;
 }
 
+std::optional<TWformMenu> OpenBandRowMenu(const TWformEditSession& session, int band,
+                                          const TMenuFlags& flags) {
+    if (session.Wform() == nullptr) {
+        return std::nullopt;
+    }
+    return OpenBandRowMenu(*session.Wform(), band, session.RightClickX(), flags);
+}
+
 std::optional<TWformMenu> OpenActPtMenu(const TWform& wform, TActPt& pt, const TMenuFlags& flags) {
     const std::optional<TMenuKind> kind = MenuKindOf(pt);
     if (!kind) {
@@ -272,6 +280,36 @@ TMenuOutcome RunMenuItem(TWform& wform, const TWformMenu& menu, TMenuItemId item
     }
     }
     return {};
+}
+
+TEditOutcome RunMenuItem(TWformEditSession& session, const TWformMenu& menu, TMenuItemId item) {
+    TEditOutcome out;
+    TWform* wform = session.Wform();
+    if (wform == nullptr || session.Placing() || session.Dragging() || session.AnswerPending()) {
+        return out;
+    }
+    const TMenuOutcome done = RunMenuItem(*wform, menu, item);
+    switch (done.Action) {
+    case TMenuAction::None:
+        return out;
+    case TMenuAction::SetValue:
+        out.ModelChanged = done.ValueChanged;
+        break;
+    case TMenuAction::Delete:
+        out = session.DeleteActPt(*done.Target, done.DeleteRedrawsBand);
+        if (done.RemarkClockRow) {
+            out.Append(session.RemarkClockRow());
+        }
+        break;
+    case TMenuAction::EditDecision:
+        session.SetMenuPt(done.Target->AsStatus());
+        out.DecisionDialogPt = done.Target->AsStatus();
+        break;
+    }
+    if (IsValidBand(done.RedrawBand)) {
+        out.RedrawBands |= static_cast<TBandMask>(1U << done.RedrawBand);
+    }
+    return out;
 }
 
 } // namespace tarv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wform.h"
+#include "WformEditSession.h"
 
 #include <array>
 #include <cstddef>
@@ -83,14 +84,9 @@ std::span<const TMenuItem> MenuLayout(TMenuKind kind);
 // The menu kind of a point; none for the Terminator.
 std::optional<TMenuKind> MenuKindOf(const TActPt& pt);
 
-// The x a right click on a band row records: the pointer's editor x less 8.
-constexpr int RightClickX(int pointerX) {
-    return pointerX - StateLeftOffset;
-}
-
 // The point a band row's menu refers to: the right-most point whose Left is less than the right
-// click's x, or the band's first point when there is none; left of column 0 the band's right-most
-// point. Null for an empty band.
+// click's x (TWformEditSession::RightClickX), or the band's first point when there is none; left of
+// column 0 the band's right-most point. Null for an empty band.
 TActPt* BandRowMenuTarget(const TWformBand& band, int rightClickX);
 
 // The menu of a point (the point's own menu). None for the Terminator.
@@ -99,6 +95,9 @@ std::optional<TWformMenu> OpenActPtMenu(const TWform& wform, TActPt& pt, const T
 // The menu of a band row, on the point BandRowMenuTarget picks. Only the Data and control rows
 // have a menu; none for the other rows or an empty band.
 std::optional<TWformMenu> OpenBandRowMenu(const TWform& wform, int band, int rightClickX,
+                                          const TMenuFlags& flags);
+// The same for the session's waveform and its last right click.
+std::optional<TWformMenu> OpenBandRowMenu(const TWformEditSession& session, int band,
                                           const TMenuFlags& flags);
 
 // What choosing a menu item asks for.
@@ -128,5 +127,11 @@ struct TMenuOutcome {
 // chosen item checked; a control item sets its Level and the band's OutputBits follow it, as its
 // redraw does. Deleting and the decision dialog are left to the caller, as the outcome says.
 TMenuOutcome RunMenuItem(TWform& wform, const TWformMenu& menu, TMenuItemId item);
+
+// Runs a chosen item in an editor: as above, then a delete goes through the session's delete (with
+// or without the band redraw, re-marking the clock row after a decision point), a new value asks
+// for its band's redraw, and "&Edit..." makes the point the menu point and asks for the decision
+// dialog. Nothing happens while a gesture runs or waits for an answer.
+TEditOutcome RunMenuItem(TWformEditSession& session, const TWformMenu& menu, TMenuItemId item);
 
 } // namespace tarv

@@ -116,7 +116,7 @@ TEST(WformMenus, DataPointAtIdleOffersOnlyActivateAndDeactivate) {
                                                       "~SGLDATAH/L", "~UDMA_CRCH/L", "Delete"}));
 
     // The band row's menu acts on the same point and follows the same rule, without Delete.
-    const auto row = OpenBandRowMenu(wf, DataBand, RightClickX(300), Ryn2Flags);
+    const auto row = OpenBandRowMenu(wf, DataBand, 300, Ryn2Flags);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->Target, pt);
     EXPECT_EQ(Shown(*row),
@@ -206,7 +206,6 @@ TEST(WformMenus, BandRowTargetIsTheRightMostPointLeftOfTheClick) {
         EXPECT_EQ(BandRowMenuTarget(wf.Band(DataBand), c.RightClickX), c.Target)
             << "x " << c.RightClickX;
     }
-    EXPECT_EQ(RightClickX(ApLeft(5) + 8), ApLeft(5));
 
     // The same rule on a control row; Addr and Status rows have no menu, an empty band none.
     TActPt* ctl = AddPt(wf, Ctrl0, 2, CtlLevels::High);
@@ -354,6 +353,127 @@ TEST(WformMenus, DeleteAndEditItemsAskTheCallerToAct) {
         EXPECT_EQ(RunMenuItem(wf, *menu, c.Item), c.Expected) << int(c.Item);
     }
     EXPECT_EQ(wf.ActPts().size(), points); // the menus themselves delete nothing
+}
+
+constexpr TBandMask Bit(int band) {
+    return static_cast<TBandMask>(1U << band);
+}
+
+TEST(WformMenusInAnEditor, DeleteItemsRunTheEditorsDelete) {
+    struct Case {
+        int Band;
+        int Column;
+        Id Item;
+        TBandMask Redraw; // bands the outcome asks to redraw
+    };
+    const Case cases[] = {
+        {DataBand, 3, Id::DataDelete, Bit(DataBand)},
+        {Ctrl0 + 1, 3, Id::CtrlDelete, Bit(Ctrl0 + 1)},
+        {AddrBand, 1, Id::AddrDelete, 0},
+    };
+    for (const Case& c : cases) {
+        TWform wf;
+        Show(wf);
+        TActPt* pt = AddPt(wf, c.Band, c.Column, c.Band == Ctrl0 + 1 ? CtlLevels::High : 1);
+        AddPt(wf, Ctrl0, 5);
+        wf.DeriveStates();
+        ASSERT_EQ(wf.States().size(), 3u);
+        TWformEditSession session;
+        session.Bind(&wf);
+        const TEditOutcome out = RunMenuItem(session, *OpenActPtMenu(wf, *pt, Ryn2Flags), c.Item);
+        EXPECT_TRUE(out.ModelChanged && out.StatesChanged);
+        EXPECT_EQ(out.RedrawBands, c.Redraw) << int(c.Item);
+        EXPECT_TRUE(out.Prompts.empty());
+        EXPECT_TRUE(wf.Band(c.Band).FindAt(ApLeft(c.Column)) == nullptr);
+        EXPECT_EQ(wf.States().size(), 2u);
+    }
+}
+
+TEST(WformMenusInAnEditor, DeletingADecisionPointRemarksTheClockRow) {
+    TWform wf;
+    Show(wf);
+    TActPt* early = AddPt(wf, StatusBand, 2);
+    AddPt(wf, StatusBand, 5);
+    wf.DeriveStates();
+    TWformEditSession session;
+    session.Bind(&wf);
+    ASSERT_TRUE(session.ClockMarks().Marked(2) && session.ClockMarks().Marked(5));
+    ASSERT_NE(wf.Terminator(), nullptr);
+
+    const auto menu = OpenActPtMenu(wf, *early, Ryn2Flags);
+    session.SetMenuPt(early->AsStatus());
+    const TEditOutcome out = RunMenuItem(session, *menu, Id::StatusDelete);
+    EXPECT_TRUE(out.ClockMarksChanged);
+    EXPECT_FALSE(session.ClockMarks().Marked(2));
+    EXPECT_TRUE(session.ClockMarks().Marked(5));
+    EXPECT_EQ(session.MenuPt(), nullptr);
+    EXPECT_EQ(out.RedrawBands, 0);
+    EXPECT_TRUE(wf.Band(StatusBand).FindAt(ApLeft(2)) == nullptr);
+    EXPECT_NE(wf.Terminator(), nullptr); // the other decision point still ends the diagram
+}
+
+TEST(WformMenusInAnEditor, DeleteReportsTheIdleRulesAndValuesAskForARedraw) {
+    TWform wf;
+    Show(wf);
+    AddPt(wf, AddrBand, 2);
+    TActPt* last = AddPt(wf, Ctrl0, 4, CtlLevels::High);
+    wf.DeriveStates();
+    TWformEditSession session;
+    session.Bind(&wf);
+
+    // Deleting the right-most point brings IDLE to the address point, which goes with a warning.
+    TEditOutcome out = RunMenuItem(session, *OpenActPtMenu(wf, *last, Ryn2Flags), Id::CtrlDelete);
+    ASSERT_EQ(out.Prompts.size(), 1u);
+    EXPECT_EQ(out.Prompts[0].Kind, TEditPromptKind::Warning);
+    EXPECT_EQ(out.Prompts[0].Text, TWform::AddrDeletedWarning);
+    EXPECT_TRUE(wf.Band(AddrBand).Empty());
+
+    // A value: the model changes and the band is redrawn; the same value again changes nothing.
+    TActPt* data0 = wf.Band(DataBand).ActPts()[0].get();
+    out = RunMenuItem(session, *OpenActPtMenu(wf, *data0, Ryn2Flags), Id::Activate);
+    EXPECT_TRUE(out.ModelChanged);
+    EXPECT_EQ(out.RedrawBands, Bit(DataBand));
+    out = RunMenuItem(session, *OpenActPtMenu(wf, *data0, Ryn2Flags), Id::Activate);
+    EXPECT_FALSE(out.ModelChanged);
+
+    // The band row's menu takes the session's last right click.
+    TActPt* ctl = AddPt(wf, Ctrl0 + 2, 3, CtlLevels::High);
+    wf.DeriveStates();
+    session.SetRightClickAt(ApLeft(6) + 8);
+    const auto row = OpenBandRowMenu(session, Ctrl0 + 2, {true, true});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Target, ctl);
+    out = RunMenuItem(session, *row, Id::TriState);
+    EXPECT_EQ(ctl->AsCtrl()->Level, CtlLevels::TriState);
+    EXPECT_EQ(out.RedrawBands, Bit(Ctrl0 + 2));
+}
+
+TEST(WformMenusInAnEditor, EditOpensTheDialogAndNothingRunsDuringAGesture) {
+    TWform wf;
+    Show(wf);
+    TActPt* dec = AddPt(wf, StatusBand, 3);
+    TActPt* ctl = AddPt(wf, Ctrl0, 2, CtlLevels::High);
+    wf.DeriveStates();
+    TWformEditSession session;
+    session.Bind(&wf);
+
+    const TEditOutcome edit = RunMenuItem(session, *OpenActPtMenu(wf, *dec, Ryn2Flags), Id::Edit);
+    EXPECT_EQ(edit.DecisionDialogPt, dec->AsStatus());
+    EXPECT_EQ(session.MenuPt(), dec->AsStatus());
+    EXPECT_FALSE(edit.ModelChanged);
+
+    const auto menu = OpenActPtMenu(wf, *ctl, Ryn2Flags);
+    session.PressBand(Ctrl0 + 1, ApLeft(6) + 8);
+    ASSERT_TRUE(session.Placing());
+    const TActionPoint before = SnapshotActPt(*ctl);
+    EXPECT_TRUE(RunMenuItem(session, *menu, Id::Low).RedrawBands == 0);
+    EXPECT_TRUE(RunMenuItem(session, *menu, Id::CtrlDelete).Prompts.empty());
+    EXPECT_EQ(SnapshotActPt(*ctl), before);
+    EXPECT_NE(wf.Band(Ctrl0).FindAt(ApLeft(2)), nullptr);
+
+    TWformEditSession unbound;
+    EXPECT_FALSE(OpenBandRowMenu(unbound, DataBand, Ryn2Flags));
+    EXPECT_FALSE(RunMenuItem(unbound, *menu, Id::Low).ModelChanged);
 }
 
 } // namespace
