@@ -1,21 +1,21 @@
 // The built export plug-in driven through its real save dialog: the exported TARV_PlugInExecute
 // is looked up with the platform loader and run with a host window as owner.
 
+#include "ModalDriver.h"
 #include "SourceGenerator.h"
 #include "TestImages.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
 #include <dlfcn.h>
-#include <functional>
+
+using tarv::test::TModalDriver;
 
 namespace {
 
@@ -31,24 +31,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-// Calls `step` with the active modal widget every few milliseconds until it returns true.
-void DriveModal(std::function<bool(QWidget*)> step) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && step(modal)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
-void AcceptLater(QFileDialog* dialog) {
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
 }
 
 } // namespace
@@ -77,42 +59,42 @@ private slots:
     void acceptWritesTheChosenFile() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        bool checked = false;
-        DriveModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (dialog == nullptr) {
-                return false;
-            }
-            checked =
+        bool looksRight = false;
+        TModalDriver driver;
+        driver.Expect<QFileDialog>("the save dialog", [&](QFileDialog* dialog) {
+            looksRight =
                 dialog->windowTitle() == QLatin1String("Select a File to Export...") &&
                 dialog->acceptMode() == QFileDialog::AcceptSave &&
                 dialog->nameFilters() == QStringList({"C Source Files (*.c)", "AllFiles (*.*)"}) &&
                 dialog->defaultSuffix() == QLatin1String("c") &&
                 !dialog->testOption(QFileDialog::DontConfirmOverwrite) &&
                 dialog->parentWidget() == &Owner && dialog->isModal();
-            dialog->selectFile(dir.filePath("TARV"));
-            AcceptLater(dialog);
-            return true;
+            const QString why =
+                tarv::test::EnterFileName(dialog, dir.filePath("TARV"), dir.filePath("TARV.c"));
+            driver.AcceptLater(dialog);
+            return why;
         });
         auto image = tarv::test::RynImage();
-        QCOMPARE(Execute(&Owner, image.get()), 1);
-        QVERIFY(checked);
+        const int32_t result = Execute(&Owner, image.get());
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        QCOMPARE(result, 1);
+        QVERIFY(looksRight);
         QCOMPARE(ReadAll(dir.filePath("TARV.c")), tarv::GenerateSource(*image));
     }
 
     void cancelWritesNothing() {
         QTemporaryDir dir;
-        DriveModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (dialog == nullptr) {
-                return false;
-            }
-            dialog->selectFile(dir.filePath("TARV.c"));
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-            return true;
+        TModalDriver driver;
+        driver.Expect<QFileDialog>("the save dialog", [&](QFileDialog* dialog) {
+            const QString path = dir.filePath("TARV.c");
+            const QString why = tarv::test::EnterFileName(dialog, path, path);
+            dialog->reject();
+            return why;
         });
         auto image = tarv::test::RynImage();
-        QCOMPARE(Execute(nullptr, image.get()), 0);
+        const int32_t result = Execute(nullptr, image.get());
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        QCOMPARE(result, 0);
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
@@ -120,29 +102,34 @@ private slots:
     void overwriteAsksFirst() {
         QTemporaryDir dir;
         const QString path = dir.filePath("old.c");
-        WriteAll(path, QByteArray(50000, 'x'));
-        int step = 0;
+        const std::string old(50000, 'x');
+        WriteAll(path, QByteArray::fromStdString(old));
+        const QString question = QStringLiteral("old.c already exists.");
         bool keptAfterNo = false;
-        DriveModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (dialog != nullptr && (step == 0 || step == 2)) {
-                if (step == 2) {
-                    keptAfterNo = ReadAll(path) == std::string(50000, 'x');
-                }
-                dialog->selectFile(path);
-                AcceptLater(dialog);
-                ++step;
-            } else if (box != nullptr && (step == 1 || step == 3)) {
-                box->button(step == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
-                ++step;
-            }
-            return step == 4;
-        });
+        TModalDriver driver;
+        auto chooseOld = [&](QFileDialog* dialog) {
+            const QString why = tarv::test::EnterFileName(dialog, path, path);
+            driver.AcceptLater(dialog);
+            return why;
+        };
+        driver.Expect<QFileDialog>("the save dialog", chooseOld)
+            .Expect<QMessageBox>("the replace question",
+                                 [&](QMessageBox* box) {
+                                     return tarv::test::ClickIfSays(box, question, QMessageBox::No);
+                                 })
+            .Expect<QFileDialog>("the save dialog after \"No\"",
+                                 [&](QFileDialog* dialog) {
+                                     keptAfterNo = ReadAll(path) == old;
+                                     return chooseOld(dialog);
+                                 })
+            .Expect<QMessageBox>("the replace question again", [&](QMessageBox* box) {
+                return tarv::test::ClickIfSays(box, question, QMessageBox::Yes);
+            });
         auto image = tarv::test::RynImage();
         TARV_SetU32(image->ChipFamily, 1);
-        QCOMPARE(Execute(&Owner, image.get()), 1);
-        QCOMPARE(step, 4);
+        const int32_t result = Execute(&Owner, image.get());
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        QCOMPARE(result, 1);
         QVERIFY(keptAfterNo);
         QCOMPARE(ReadAll(path), tarv::GenerateSource(*image));
     }

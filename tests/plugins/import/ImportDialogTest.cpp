@@ -2,21 +2,22 @@
 // is loaded with the platform loader and its TARV_PlugInExecute export is called as the host calls
 // it.
 
+#include "ModalDriver.h"
 #include "RynFixture.h"
 #include "TARVPlugIn.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
 #include <cstring>
 #include <fstream>
-#include <functional>
 
 #include <dlfcn.h>
+
+using tarv::test::TModalDriver;
 
 namespace {
 
@@ -39,36 +40,16 @@ struct TSeenDialog {
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
 };
 
-// Waits for the plug-in's modal file dialog, notes how it looks and lets `act` close it. A dialog
-// that never shows ends the wait after five seconds.
-void WhenDialogShows(TSeenDialog& seen, std::function<void(QFileDialog*)> act) {
-    auto* timer = new QTimer(QCoreApplication::instance());
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, &seen, act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) {
-            if (waited->elapsed() > 5000) {
-                timer->stop();
-                timer->deleteLater();
-                delete waited;
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        delete waited;
-        seen.shown = true;
-        seen.title = dialog->windowTitle();
-        seen.filters = dialog->nameFilters();
-        seen.suffix = dialog->defaultSuffix();
-        seen.parent = dialog->parentWidget();
-        seen.modal = dialog->isModal();
-        seen.acceptMode = dialog->acceptMode();
-        seen.fileMode = dialog->fileMode();
-        act(dialog);
-    });
-    timer->start(10);
+// Notes how the dialog looks, for the checks after the call has returned.
+void Note(TSeenDialog& seen, const QFileDialog* dialog) {
+    seen.shown = true;
+    seen.title = dialog->windowTitle();
+    seen.filters = dialog->nameFilters();
+    seen.suffix = dialog->defaultSuffix();
+    seen.parent = dialog->parentWidget();
+    seen.modal = dialog->isModal();
+    seen.acceptMode = dialog->acceptMode();
+    seen.fileMode = dialog->fileMode();
 }
 
 } // namespace
@@ -92,12 +73,17 @@ private slots:
     void chosenFileIsImportedThroughAModalOpenDialogOnTheOwner() {
         QWidget owner;
         TSeenDialog seen;
-        WhenDialogShows(seen, [this](QFileDialog* dialog) {
-            dialog->selectFile(source_);
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the choice
+        TModalDriver driver;
+        driver.Expect<QFileDialog>("the open dialog", [&](QFileDialog* dialog) {
+            Note(seen, dialog);
+            const QString why = tarv::test::EnterFileName(dialog, source_, source_);
+            driver.AcceptLater(dialog); // QFileDialog::accept checks the choice
+            return why;
         });
         DataImage image = ClearedImage();
-        QCOMPARE(execute_(&owner, &image), 1);
+        const int32_t result = execute_(&owner, &image);
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        QCOMPARE(result, 1);
 
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Select the HALO-USB RYN TARV.c File to Import..."));
@@ -118,25 +104,32 @@ private slots:
 
     void cancellingLeavesTheImageAlone() {
         TSeenDialog seen;
-        WhenDialogShows(seen, [](QFileDialog* dialog) { dialog->reject(); });
+        TModalDriver driver;
+        driver.Expect<QFileDialog>("the open dialog", [&](QFileDialog* dialog) {
+            Note(seen, dialog);
+            dialog->reject();
+            return QString();
+        });
         DataImage image = ClearedImage();
         TARV_SetU32(image.ImageLength, 3000);
         DataImage expected = ClearedImage();
-        QCOMPARE(execute_(nullptr, &image), 0); // no owner: the dialog has no parent
+        const int32_t result = execute_(nullptr, &image); // no owner: the dialog has no parent
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        QCOMPARE(result, 0);
         QVERIFY(seen.shown);
         QCOMPARE(seen.parent, nullptr);
         QVERIFY(std::memcmp(&image, &expected, sizeof image) == 0);
     }
 
     void shortImageIsRefusedWithoutADialog() {
-        TSeenDialog seen;
-        WhenDialogShows(seen, [](QFileDialog* dialog) { dialog->reject(); });
+        TModalDriver driver; // expects nothing: a dialog that shows fails and is closed
         DataImage image = ClearedImage();
         TARV_SetU32(image.ImageLength, 2477);
-        QCOMPARE(execute_(nullptr, &image), 0);
-        QCOMPARE(execute_(nullptr, nullptr), 0);
-        QCoreApplication::processEvents();
-        QVERIFY(!seen.shown);
+        const int32_t shortImage = execute_(nullptr, &image);
+        const int32_t noImage = execute_(nullptr, nullptr);
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        QCOMPARE(shortImage, 0);
+        QCOMPARE(noImage, 0);
         QCOMPARE(TARV_GetU32(image.ImageLength), 2477u);
     }
 
