@@ -147,7 +147,7 @@ bool IsIdleColumnAfter(const TARVWaveDescriptor& d, int k, bool ryn2, bool tri) 
     }
     const std::uint8_t fromOpcode =
         k > 0 ? static_cast<std::uint8_t>(d.Opcode[k - 1] & ~OpNoCarry) : 0;
-    const std::uint8_t fromOutput = k > 0 ? d.Output[k - 1] : (tri ? 0xF0 : 0x00);
+    const std::uint8_t fromOutput = k > 0 ? d.Output[k - 1] : (tri ? OutAllDrivenLow : 0x00);
     const std::uint8_t fixedOpcode =
         OpUnused | OpDecision | (ryn2 ? 0 : OpSingleData) | (k == IdleColumn ? OpIncAddr : 0);
     const std::uint8_t fixedOutput = tri ? 0x00 : 0xC0;
@@ -219,22 +219,21 @@ TWfState DecodeColumn(const TARVWaveDescriptor& d, int column, bool ryn2, bool t
     r.IncAddr = Bit(opcode, OpIncAddr) ? 1 : 0;
     r.SglBit = Bit(opcode, OpSingleData) ? 1 : 0;
     r.IntTrigger = Bit(opcode, OpIntTrigger) ? 1 : 0;
-    r.Duration = (lfun >> 3) & 7;
-    r.LFunc = lfun >> 6;
-    r.TermB = lfun & 7;
-    r.BranchOn1 = (lenBr >> 3) & 7;
-    r.BranchOn0 = lenBr & 7;
-    r.ReExecute = ryn2 ? static_cast<std::uint8_t>(lenBr >> 7) : 0;
+    r.Duration = static_cast<std::int32_t>(TermAOf(lfun));
+    r.LFunc = static_cast<std::int32_t>(LFuncOf(lfun));
+    r.TermB = static_cast<std::int32_t>(TermBOf(lfun));
+    r.BranchOn1 = static_cast<std::int32_t>(BranchOn1Of(lenBr));
+    r.BranchOn0 = static_cast<std::int32_t>(BranchOn0Of(lenBr));
+    r.ReExecute = ryn2 ? static_cast<std::uint8_t>(ReExecuteOf(lenBr)) : 0;
     if (!tri) {
-        for (int n = 0; n < CtrlBandCount; ++n) {
-            r.CtlLevel[n] =
-                Bit(output, static_cast<std::uint8_t>(1u << n)) ? CtlLevels::High : CtlLevels::Low;
+        for (unsigned n = 0; n < static_cast<unsigned>(CtrlBandCount); ++n) {
+            r.CtlLevel[n] = Bit(output, OutLevel(n)) ? CtlLevels::High : CtlLevels::Low;
         }
     } else {
-        // Levels in bits 3..0, output enables in bits 7..4; CTL4 and CTL5 do not exist.
-        for (int n = 0; n < 4; ++n) {
-            const bool enabled = Bit(output, static_cast<std::uint8_t>(0x10u << n));
-            const bool high = Bit(output, static_cast<std::uint8_t>(1u << n));
+        // CTL4 and CTL5 do not exist on tri-statable lines.
+        for (unsigned n = 0; n < TristateCtlLines; ++n) {
+            const bool enabled = Bit(output, OutEnable(n));
+            const bool high = Bit(output, OutLevel(n));
             r.CtlLevel[n] = !enabled ? CtlLevels::TriState
                             : high   ? CtlLevels::High
                                      : CtlLevels::Low;
@@ -260,10 +259,10 @@ void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceCon
         }
     }
 
-    banks.SetWfSelect(0, (wfSelect >> 4) & 3);
-    banks.SetWfSelect(1, (wfSelect >> 6) & 3);
-    banks.SetWfSelect(2, wfSelect & 3);
-    banks.SetWfSelect(3, (wfSelect >> 2) & 3);
+    for (int kind = 0; kind < WformsPerBank; ++kind) {
+        banks.SetWfSelect(kind,
+                          static_cast<int>(WfSelectOf(wfSelect, static_cast<unsigned>(kind))));
+    }
 
     // The chip, and everything its line counts decide.
     config.SetChipIndex(IsRyn2Image(image) ? Ryn2128Item : Ryn128Item);
@@ -276,7 +275,7 @@ void LoadImageConfig(const DataImage& image, TWformBankMgr& banks, TInterfaceCon
     std::array<std::uint8_t, kCtlConfigBytes> ctlBytes{};
     TCtlNameList ctlNames;
     for (int n = 0; n < kCtlConfigBytes; ++n) {
-        const bool openDrain = Bit(ctlCfg, static_cast<std::uint8_t>(1u << n));
+        const bool openDrain = Bit(ctlCfg, CtlCfgOpenDrain(static_cast<unsigned>(n)));
         ctlBytes[n] = openDrain ? (kCtlEnabledBit | kCtlOpenDrainBit) : kCtlEnabledBit;
         ctlNames[n] = ImageNameText(image.CtlName[n]);
     }

@@ -22,8 +22,6 @@ constexpr std::string_view kRdyNoOpName = "Rdy-NoOp";
 
 using namespace imagebits;
 
-constexpr std::uint8_t LenBrKeptBit = 0x40; // LenBr bit 6 of a decision column
-
 // The configuration values an action point needs, read from the configuration once. Nothing
 // changes the configuration during a compile, so this is what reading it for every point gives.
 struct TPointContext {
@@ -38,10 +36,6 @@ TPointContext ReadPointContext(const TInterfaceConfig& config) {
     ctx.Tri = config.Ctl().IsTristatable();
     config.Ctl().GetCtlLineConfig(ctx.CtlConfig);
     return ctx;
-}
-
-constexpr std::uint8_t Bit(int n) {
-    return static_cast<std::uint8_t>(1u << n);
 }
 
 void SetBits(std::uint8_t& byte, std::uint8_t mask, bool on) {
@@ -65,23 +59,26 @@ void ApplyData(TARVWaveDescriptor& d, const TDataActPt& pt, int k, bool ryn2) {
 
 void ApplyDecision(TARVWaveDescriptor& d, const TStatusActPt& pt, int k) {
     d.Opcode[k] |= OpDecision;
-    d.LFun[k] =
-        static_cast<std::uint8_t>(((pt.LFunc & 3) << 6) | ((pt.TermA & 7) << 3) | (pt.TermB & 7));
-    d.LenBr[k] = static_cast<std::uint8_t>((d.LenBr[k] & LenBrKeptBit) | ((pt.ReExecute & 1) << 7) |
-                                           ((pt.BranchOn1 & 7) << 3) | (pt.BranchOn0 & 7));
+    d.LFun[k] = PackLogic(static_cast<unsigned>(pt.LFunc), static_cast<unsigned>(pt.TermA),
+                          static_cast<unsigned>(pt.TermB));
+    d.LenBr[k] = static_cast<std::uint8_t>((d.LenBr[k] & LenBrKept) |
+                                           PackBranch(static_cast<unsigned>(pt.ReExecute),
+                                                      static_cast<unsigned>(pt.BranchOn1),
+                                                      static_cast<unsigned>(pt.BranchOn0)));
 }
 
 void ApplyCtrl(TARVWaveDescriptor& d, const TCtrlActPt& pt, int band, int k,
                const TPointContext& ctx) {
     const int n = band - FirstCtrlBand;
-    if (ctx.Tri && n >= 4) {
+    if (ctx.Tri && n >= static_cast<int>(TristateCtlLines)) {
         return; // CTL4 and CTL5 do not exist on tri-statable lines
     }
     std::uint8_t& out = d.Output[k];
     const bool enabled = (ctx.CtlConfig[n] & kCtlEnabledBit) != 0;
-    SetBits(out, Bit(n), pt.Level == CtlLevels::High && enabled);
+    const unsigned line = static_cast<unsigned>(n);
+    SetBits(out, OutLevel(line), pt.Level == CtlLevels::High && enabled);
     if (ctx.Tri) {
-        SetBits(out, Bit(n + 4), pt.Level != CtlLevels::TriState);
+        SetBits(out, OutEnable(line), pt.Level != CtlLevels::TriState);
     }
 }
 
@@ -131,7 +128,7 @@ void CompileWform(TARVWaveDescriptor& d, std::uint8_t (&f)[ImageFlowStateBytes],
     // search; a list out of order is searched whole. Either way they act in list order.
     const bool sorted = std::is_sorted(points.begin(), points.end(), LeftOrder);
 
-    const std::uint8_t initialOutput = ctx.Tri ? 0xF0 : 0x00;
+    const std::uint8_t initialOutput = ctx.Tri ? OutAllDrivenLow : 0x00;
     for (int k = 0; k < ImageStateColumns; ++k) {
         d.LenBr[k] = 1;
         d.Opcode[k] = 0;
@@ -217,9 +214,12 @@ void FillImageConfig(DataImage& image, const TWformBankMgr& banks, const TInterf
         }
     }
 
-    image.InitData[InitWfSelect] = static_cast<std::uint8_t>(
-        ((banks.GetWfSelect(1) & 3) << 6) | ((banks.GetWfSelect(0) & 3) << 4) |
-        ((banks.GetWfSelect(3) & 3) << 2) | (banks.GetWfSelect(2) & 3));
+    std::uint8_t wfSelect = 0;
+    for (int kind = 0; kind < WformsPerBank; ++kind) {
+        wfSelect |= WfSelectBits(static_cast<unsigned>(kind),
+                                 static_cast<unsigned>(banks.GetWfSelect(kind)));
+    }
+    image.InitData[InitWfSelect] = wfSelect;
 
     SetChipFamily(image, config.IsRyn2Chip() ? 1 : 0);
     image.EnabledBanks = static_cast<std::uint8_t>(banks.GetEnabledBanks());
@@ -230,7 +230,7 @@ void FillImageConfig(DataImage& image, const TWformBankMgr& banks, const TInterf
     std::uint8_t ctlOut = ctl.IsTristatable() ? CtlCfgTristatable : 0x00;
     for (int n = 0; n < kMaxCtlLines; ++n) {
         if ((ctlConfig[n] & kCtlOpenDrainBit) != 0) {
-            ctlOut = static_cast<std::uint8_t>(ctlOut | Bit(n));
+            ctlOut |= CtlCfgOpenDrain(static_cast<unsigned>(n));
         }
     }
     image.InitData[InitCtlOutCfg] = ctlOut;

@@ -1,0 +1,112 @@
+#pragma once
+
+// The bit layout of the descriptor columns, the flow logic and the InitData bytes: the one
+// definition the compiler writes, the image loader reads back and the generator prints.
+
+#include "TARVPlugIn.h"
+
+#include <cstdint>
+
+namespace tarv::imagebits {
+
+// ---- Opcode
+
+inline constexpr std::uint8_t OpDecision = 0x01;
+inline constexpr std::uint8_t OpDataActive = 0x02;
+inline constexpr std::uint8_t OpNextData = 0x04;
+inline constexpr std::uint8_t OpIncAddr = 0x08;
+inline constexpr std::uint8_t OpIntTrigger = 0x10;
+inline constexpr std::uint8_t OpSingleData = 0x20; // RYN2: the single-data variant of bits 1..2
+inline constexpr std::uint8_t OpUnused = 0xC0;     // bits 7..6: no action point sets them
+// What a column does not take over from the one before it (a carry).
+inline constexpr std::uint8_t OpNoCarry = OpDecision | OpIncAddr | OpNextData | OpSingleData;
+// What the IDLE state's own column loses once IDLE has been moved to column 7 (or computed there).
+inline constexpr std::uint8_t OpIdleCleared = OpDecision | OpIncAddr;
+
+// ---- LenBr of a decision column: re-execute flag, then the THEN and ELSE states (7 = IDLE)
+
+inline constexpr std::uint8_t LenBrReExecute = 0x80;
+inline constexpr std::uint8_t LenBrKept = 0x40; // bit 6: a decision point leaves it as it was
+
+constexpr std::uint8_t PackBranch(unsigned reExecute, unsigned branchOn1, unsigned branchOn0) {
+    return static_cast<std::uint8_t>(((reExecute & 1) << 7) | ((branchOn1 & 7) << 3) |
+                                     (branchOn0 & 7));
+}
+constexpr unsigned ReExecuteOf(std::uint8_t lenBr) {
+    return lenBr >> 7;
+}
+constexpr unsigned BranchOn1Of(std::uint8_t lenBr) {
+    return (lenBr >> 3) & 7;
+}
+constexpr unsigned BranchOn0Of(std::uint8_t lenBr) {
+    return lenBr & 7;
+}
+
+// ---- LFun and FLOWLOGIC: logic function (0 AND, 1 OR, 2 XOR, 3 !A AND B), terms A and B
+
+constexpr std::uint8_t PackLogic(unsigned lfunc, unsigned termA, unsigned termB) {
+    return static_cast<std::uint8_t>(((lfunc & 3) << 6) | ((termA & 7) << 3) | (termB & 7));
+}
+constexpr unsigned LFuncOf(std::uint8_t lfun) {
+    return lfun >> 6;
+}
+constexpr unsigned TermAOf(std::uint8_t lfun) {
+    return (lfun >> 3) & 7;
+}
+constexpr unsigned TermBOf(std::uint8_t lfun) {
+    return lfun & 7;
+}
+
+// ---- Output: the level of CTL n in bit n; with tri-statable lines only CTL0..CTL3 exist and
+// bit n + 4 drives CTL n (0 = high impedance)
+
+inline constexpr unsigned TristateCtlLines = 4;
+
+constexpr std::uint8_t OutLevel(unsigned line) {
+    return static_cast<std::uint8_t>(1u << line);
+}
+constexpr std::uint8_t OutEnable(unsigned line) {
+    return static_cast<std::uint8_t>(0x10u << line);
+}
+// Every tri-statable line driven low; a column starts from this (or 0 without tri-state).
+inline constexpr std::uint8_t OutAllDrivenLow = 0xF0;
+
+// ---- The IDLE column as compilation leaves it
+
+inline constexpr int IdleColumn = ImageStateColumns - 1; // 7
+inline constexpr std::uint8_t IdleLenBr = 7;
+inline constexpr std::uint8_t IdleLFun = 0x3F;
+
+// ---- InitData
+
+// [0] READY / TARVREADYCFG.
+inline constexpr std::uint8_t ReadyIntReadyInit = 0x80;
+inline constexpr std::uint8_t ReadySyncRdy = 0x40;
+inline constexpr std::uint8_t ReadyRdy5IsTcx = 0x20;
+// [1] CTLOUTCFG / TARVCTLCFG: tri-statable lines, and the open-drain lines in bits 5..0.
+inline constexpr std::uint8_t CtlCfgTristatable = 0x80;
+constexpr std::uint8_t CtlCfgOpenDrain(unsigned line) {
+    return static_cast<std::uint8_t>(1u << line);
+}
+// [2] IDLE_CS / TARVIDLECS: the data bus is driven while idle.
+inline constexpr std::uint8_t IdleCsDriven = 0x01;
+// [4] IFCONFIG.
+inline constexpr std::uint8_t IfcIntClk = 0x80;
+inline constexpr std::uint8_t IfcFreq48 = 0x40;
+inline constexpr std::uint8_t IfcClkOut = 0x20;
+inline constexpr std::uint8_t IfcInvert = 0x10;
+inline constexpr std::uint8_t IfcAsync = 0x08;
+inline constexpr std::uint8_t IfcGState = 0x04; // debug output; the RYN source shows it as 16 BIT
+inline constexpr std::uint8_t IfcIfCfg = 0x02;  // bits 1..0 = binary 10
+// [5] WFSELECT / TARVWFSELECT: the waveform 0..3 that each transfer kind (0 Single Read,
+// 1 Single Write, 2 FIFO Read, 3 FIFO Write) runs, two bits each.
+inline constexpr unsigned WfSelectShift[ImageWformCount] = {4, 6, 0, 2};
+
+constexpr std::uint8_t WfSelectBits(unsigned kind, unsigned wave) {
+    return static_cast<std::uint8_t>((wave & 3) << WfSelectShift[kind]);
+}
+constexpr unsigned WfSelectOf(std::uint8_t wfSelect, unsigned kind) {
+    return (wfSelect >> WfSelectShift[kind]) & 3;
+}
+
+} // namespace tarv::imagebits
