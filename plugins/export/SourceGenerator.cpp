@@ -1,12 +1,14 @@
 #include "SourceGenerator.h"
 
+#include "Format.h"
+#include "ImageBits.h"
 #include "ImageFields.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
 #include <cstring>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -14,114 +16,10 @@ namespace tarv {
 
 namespace {
 
-// ---- A small printf-style formatter --------------------------------------------------------
-//
-// The templates are printf format strings; only the conversions they use are supported:
-// %s and %d / %X with the flags '-' and '0', a width and a precision (%-8.8s, %5.5s, %02X, %-3d,
-// %.0d). Arguments are type-checked at run time instead of being passed through varargs.
+using namespace imagebits;
 
-struct TFmtArg {
-    TFmtArg(int value) : IsText(false), Number(value) {}
-    TFmtArg(std::string_view text) : IsText(true), Text(text) {}
-    TFmtArg(const char* text) : IsText(true), Text(text) {}
-
-    bool IsText;
-    int Number = 0;
-    std::string_view Text;
-};
-
-void AppendPadded(std::string& out, std::string_view text, size_t width, bool leftAlign,
-                  char fill) {
-    const size_t pad = text.size() < width ? width - text.size() : 0;
-    if (!leftAlign) {
-        out.append(pad, fill);
-    }
-    out.append(text);
-    if (leftAlign) {
-        out.append(pad, ' ');
-    }
-}
-
-void AppendFormatted(std::string& out, std::string_view fmt, std::initializer_list<TFmtArg> args) {
-    auto arg = args.begin();
-    size_t i = 0;
-    while (i < fmt.size()) {
-        const char c = fmt[i++];
-        if (c != '%') {
-            out.push_back(c);
-            continue;
-        }
-        if (i < fmt.size() && fmt[i] == '%') {
-            out.push_back('%');
-            ++i;
-            continue;
-        }
-        bool leftAlign = false;
-        bool zeroFill = false;
-        for (; i < fmt.size() && (fmt[i] == '-' || fmt[i] == '0'); ++i) {
-            (fmt[i] == '-' ? leftAlign : zeroFill) = true;
-        }
-        size_t width = 0;
-        for (; i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9'; ++i) {
-            width = width * 10 + static_cast<size_t>(fmt[i] - '0');
-        }
-        bool hasPrecision = false;
-        size_t precision = 0;
-        if (i < fmt.size() && fmt[i] == '.') {
-            hasPrecision = true;
-            for (++i; i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9'; ++i) {
-                precision = precision * 10 + static_cast<size_t>(fmt[i] - '0');
-            }
-        }
-        const char conversion = i < fmt.size() ? fmt[i++] : '\0';
-        // The format strings are this file's own constants; a mismatch is a programming error
-        // that the byte-exact tests catch, so it prints nothing rather than reading a bad argument.
-        if (arg == args.end()) {
-            continue;
-        }
-        const TFmtArg& value = *arg++;
-        if (conversion == 's' && value.IsText) {
-            std::string_view text = value.Text;
-            if (hasPrecision && text.size() > precision) {
-                text = text.substr(0, precision);
-            }
-            AppendPadded(out, text, width, leftAlign, ' ');
-        } else if ((conversion == 'd' || conversion == 'X') && !value.IsText) {
-            std::array<char, 16> digits{};
-            size_t n = 0;
-            unsigned magnitude = value.Number < 0 ? 0u - static_cast<unsigned>(value.Number)
-                                                  : static_cast<unsigned>(value.Number);
-            const unsigned base = conversion == 'X' ? 16 : 10;
-            if (!(hasPrecision && precision == 0 && magnitude == 0)) {
-                do {
-                    digits[n++] = "0123456789ABCDEF"[magnitude % base];
-                    magnitude /= base;
-                } while (magnitude != 0 && n < digits.size());
-            }
-            std::string number;
-            if (value.Number < 0) {
-                number.push_back('-');
-            }
-            while (n > 0) {
-                number.push_back(digits[--n]);
-            }
-            AppendPadded(out, number, width, leftAlign, zeroFill && !leftAlign ? '0' : ' ');
-        }
-    }
-}
-
-// ---- Image access ---------------------------------------------------------------------------
-
-std::string_view NameText(const char (&field)[ImageNameSize]) {
-    return ImageNameText(field);
-}
-
-std::string_view RdyListName(const DataImage& image, unsigned term) {
-    return ImageRdyListName(image, term);
-}
-
-bool Bit(unsigned value, unsigned bit) {
-    return ((value >> bit) & 1u) != 0;
+bool Has(unsigned byte, unsigned mask) {
+    return (byte & mask) != 0;
 }
 
 // ---- Word tables ----------------------------------------------------------------------------
@@ -180,14 +78,27 @@ public:
     }
 
 private:
-    // One line: `fmt` with its arguments, then spaces up to `padTo` counted on the format
+    // One line: `format` with its arguments, then spaces up to `padTo` counted on the format
     // string before substitution (so substitutions longer or shorter than their codes make the
-    // line longer or shorter than `padTo`), then the line end.
-    void Line(std::string_view fmt, size_t padTo, std::initializer_list<TFmtArg> args = {},
-              std::string_view end = LineEnd) {
-        AppendFormatted(Out, fmt, args);
-        if (fmt.size() < padTo) {
-            Out.append(padTo - fmt.size(), ' ');
+    // line longer or shorter than `padTo`), then the line end. A name field is printed with a
+    // precision of at most 8, so a field without a terminator is never read past its 25 bytes.
+    [[gnu::format(printf, 3, 4)]] void Line(size_t padTo, const char* format, ...) {
+        std::va_list args;
+        va_start(args, format);
+        AppendFormatV(Out, format, args);
+        va_end(args);
+        const size_t length = std::strlen(format);
+        if (length < padTo) {
+            Out.append(padTo - length, ' ');
+        }
+        Out.append(LineEnd);
+    }
+
+    // A line of fixed text followed by spaces up to `padTo`.
+    void Padded(std::string_view text, size_t padTo, std::string_view end = LineEnd) {
+        Out.append(text);
+        if (text.size() < padTo) {
+            Out.append(padTo - text.size(), ' ');
         }
         Out.append(end);
     }
@@ -222,14 +133,15 @@ private:
                 {"//", 91},
             };
             for (const auto& [text, padTo] : lines) {
-                Line(text, padTo, {}, "\r\r\n");
+                Padded(text, padTo, "\r\r\n");
             }
         } else {
-            Line("// This program configures the Timed Access Routing Vector (TARV) for RYN2.", 82);
-            Line("// Please do not modify sections of text which are marked as \"DO NOT EDIT "
-                 "...\". ",
-                 80);
-            Line("//", 82);
+            Padded("// This program configures the Timed Access Routing Vector (TARV) for RYN2.",
+                   82);
+            Padded("// Please do not modify sections of text which are marked as \"DO NOT EDIT "
+                   "...\". ",
+                   80);
+            Padded("//", 82);
         }
     }
 
@@ -237,71 +149,68 @@ private:
     void WriteInitComments() {
         const uint8_t* init = Image.InitData;
         constexpr size_t pad = 36;
-        Line(DoNotEdit, pad);
-        Line("// TARV Initialization", pad);
-        Line("// Interface Timing      %-8.8s", pad, {TimingWords[Bit(init[InitReady], 6)]});
+        Padded(DoNotEdit, pad);
+        Padded("// TARV Initialization", pad);
+        Line(pad, "// Interface Timing      %-8.8s",
+             TimingWords[Has(init[InitReady], ReadySyncRdy)]);
         if (!Ryn2) {
-            Line("// Data Bus Width        %-8.8s", pad,
-                 {BusWidthWords[Bit(init[InitIfConfig], 2)]});
+            Line(pad, "// Data Bus Width        %-8.8s",
+                 BusWidthWords[Has(init[InitIfConfig], IfcGState)]);
         }
-        Line("// Internal Ready Init   %-8.8s", pad, {IntReadyWords[Bit(init[InitReady], 7)]});
-        Line("// CTL Out Tristate-able %-8.8s", pad, {CtlModeWords[Bit(init[InitCtlOutCfg], 7)]});
-        const int select = init[InitWfSelect];
-        Line("// SingleWrite WF Select     %d", pad, {(select >> 6) & 3});
-        Line("// SingleRead WF Select      %d", pad, {(select >> 4) & 3});
-        Line("// FifoWrite WF Select       %d", pad, {(select >> 2) & 3});
-        Line("// FifoRead WF Select        %d", pad, {select & 3});
-        Line("// Data Bus Idle Drive   %-8.8s", pad, {IdleDriveWords[Bit(init[InitIdleCs], 0)]});
-        Line(EndDoNotEdit, pad);
+        Line(pad, "// Internal Ready Init   %-8.8s",
+             IntReadyWords[Has(init[InitReady], ReadyIntReadyInit)]);
+        Line(pad, "// CTL Out Tristate-able %-8.8s",
+             CtlModeWords[Has(init[InitCtlOutCfg], CtlCfgTristatable)]);
+        const std::uint8_t select = init[InitWfSelect];
+        Line(pad, "// SingleWrite WF Select     %u", WfSelectOf(select, 1));
+        Line(pad, "// SingleRead WF Select      %u", WfSelectOf(select, 0));
+        Line(pad, "// FifoWrite WF Select       %u", WfSelectOf(select, 3));
+        Line(pad, "// FifoRead WF Select        %u", WfSelectOf(select, 2));
+        Line(pad, "// Data Bus Idle Drive   %-8.8s",
+             IdleDriveWords[Has(init[InitIdleCs], IdleCsDriven)]);
+        Padded(EndDoNotEdit, pad);
         Spaces(pad);
     }
 
-    // The names of bank 0's waveforms, the CTL outputs with their drive, and the RDY list.
+    // The names of bank 0's waveforms, the CTL outputs with their drive, and the RDY list. The
+    // lines number their entries with %u, one character longer than the digit it prints, so they
+    // pad one further.
     void WriteNameComments() {
         const TARVBankImage& bank0 = Image.BankImage[0];
-        Line(DoNotEdit, 25);
-        Line("// TARV Wave Names", 25);
-        static constexpr std::string_view waveFormats[] = {
-            "// Wave 0   = %-8.8s", "// Wave 1   = %-8.8s", "// Wave 2   = %-8.8s",
-            "// Wave 3   = %-8.8s"};
+        Padded(DoNotEdit, 25);
+        Padded("// TARV Wave Names", 25);
         for (unsigned w = 0; w < ImageWformCount; ++w) {
-            Line(waveFormats[w], 25, {NameText(bank0.WaveName[w])});
+            Line(25 + 1, "// Wave %u   = %-8.8s", w, bank0.WaveName[w]);
         }
         Spaces(25);
 
-        Line("// TARV Ctrl Outputs   Level", 31);
-        static constexpr std::string_view ctlFormats[] = {
-            "// CTL 0    = %-8.8s %-8.8s", "// CTL 1    = %-8.8s %-8.8s",
-            "// CTL 2    = %-8.8s %-8.8s", "// CTL 3    = %-8.8s %-8.8s",
-            "// CTL 4    = %-8.8s %-8.8s", "// CTL 5    = %-8.8s %-8.8s"};
+        Padded("// TARV Ctrl Outputs   Level", 31);
         for (unsigned n = 0; n < ImageCtlNameCount; ++n) {
-            Line(
-                ctlFormats[n], 31,
-                {NameText(Image.CtlName[n]), CtlDriveWords[Bit(Image.InitData[InitCtlOutCfg], n)]});
+            Line(31 + 1, "// CTL %u    = %-8.8s %-8.8s", n, Image.CtlName[n],
+                 CtlDriveWords[Has(Image.InitData[InitCtlOutCfg], CtlCfgOpenDrain(n))]);
         }
         Spaces(31);
 
-        Line("// TARV Rdy Inputs", 27);
-        static constexpr std::string_view rdyFormats[] = {
-            "// RDY0     = %-8.8s", "// RDY1     = %-8.8s", "// RDY2     = %-8.8s",
-            "// RDY3     = %-8.8s", "// RDY4     = %-8.8s", "// RDY5     = %-8.8s"};
+        Padded("// TARV Rdy Inputs", 27);
         for (unsigned n = 0; n < ImageRdyNameCount; ++n) {
-            Line(rdyFormats[n], 27, {NameText(Image.RdyName[n])});
+            Line(27 + 1, "// RDY%u     = %-8.8s", n, Image.RdyName[n]);
         }
-        Line("// FIFOFlag = %-8.8s", 27, {NameText(Image.FifoFlagName)});
-        Line("// IntReady = %-8.8s", 27, {NameText(Image.IntReadyName)});
-        Line(EndDoNotEdit, 27);
+        Line(27, "// FIFOFlag = %-8.8s", Image.FifoFlagName);
+        Line(27, "// IntReady = %-8.8s", Image.IntReadyName);
+        Padded(EndDoNotEdit, 27);
     }
 
-    // A row of seven cells, one per state column 0..6, behind a 12-character label: the label,
-    // seven "%-8.8s" separated by two spaces, and 11 spaces.
-    void CellRow(std::string_view label, const std::array<std::string_view, 7>& cells) {
+    // A row of cells, one per state column 0..6, behind a 12-character label: the label, seven
+    // cells of 8 characters (cut or padded) separated by two spaces, and 11 spaces.
+    void CellRow(std::string_view label, const std::array<std::string_view, IdleColumn>& cells) {
         Out.append(label);
-        for (unsigned k = 0; k < 7; ++k) {
+        for (unsigned k = 0; k < IdleColumn; ++k) {
             if (k != 0) {
                 Out.append(2, ' ');
             }
-            AppendPadded(Out, cells[k].substr(0, 8), 8, true, ' ');
+            const std::string_view cell = cells[k].substr(0, 8);
+            Out.append(cell);
+            Out.append(8 - cell.size(), ' ');
         }
         Out.append(11, ' ');
         Out.append(LineEnd);
@@ -311,23 +220,22 @@ private:
     void WriteWaveformTable(unsigned w) {
         const TARVWaveDescriptor& d = Descriptor(0, w);
         constexpr size_t pad = 91;
-        Line(DoNotEdit, pad);
-        Line("//", pad);
-        Line("// TARV Waveform %d: %-8.8s", pad,
-             {static_cast<int>(w), NameText(Image.BankImage[0].WaveName[w])});
-        Line("//", pad);
-        Line("// Interval     0         1         2         3         4         5         6     "
-             "Idle (7)",
-             pad);
-        Line("//          _________ _________ _________ _________ _________ _________ _________ "
-             "_________",
-             pad);
-        Line("//", pad);
+        Padded(DoNotEdit, pad);
+        Padded("//", pad);
+        Line(pad, "// TARV Waveform %u: %-8.8s", w, Image.BankImage[0].WaveName[w]);
+        Padded("//", pad);
+        Padded("// Interval     0         1         2         3         4         5         6     "
+               "Idle (7)",
+               pad);
+        Padded("//          _________ _________ _________ _________ _________ _________ _________ "
+               "_________",
+               pad);
+        Padded("//", pad);
 
-        auto isDecision = [&](unsigned k) { return Bit(d.Opcode[k], 0); };
+        auto isDecision = [&](unsigned k) { return Has(d.Opcode[k], OpDecision); };
         auto row = [&](std::string_view label, auto cell) {
-            std::array<std::string_view, 7> cells;
-            for (unsigned k = 0; k < 7; ++k) {
+            std::array<std::string_view, IdleColumn> cells;
+            for (unsigned k = 0; k < IdleColumn; ++k) {
                 cells[k] = cell(k);
             }
             CellRow(label, cells);
@@ -338,121 +246,125 @@ private:
             };
         };
 
-        std::array<std::string, 7> waits;
-        for (unsigned k = 0; k < 7; ++k) {
+        std::array<std::string, IdleColumn> waits;
+        for (unsigned k = 0; k < IdleColumn; ++k) {
             if (isDecision(k)) {
                 waits[k] = "IF";
             } else if (d.LenBr[k] != 0) {
-                AppendFormatted(waits[k], "Wait %-3d", {static_cast<int>(d.LenBr[k])});
+                AppendFormat(waits[k], "Wait %-3d", d.LenBr[k]);
             } else {
                 waits[k] = "Wait 256";
             }
         }
 
-        row("// AddrMode ", [&](unsigned k) { return AddressWords[Bit(d.Opcode[k], 3)]; });
-        row("// DataMode ", [&](unsigned k) { return DataWords[Bit(d.Opcode[k], 1)]; });
-        row("// NextData ", [&](unsigned k) { return NextWords[Bit(d.Opcode[k], 2)]; });
-        row("// Int Trig ", [&](unsigned k) { return InterruptWords[Bit(d.Opcode[k], 4)]; });
+        row("// AddrMode ", [&](unsigned k) { return AddressWords[Has(d.Opcode[k], OpIncAddr)]; });
+        row("// DataMode ", [&](unsigned k) { return DataWords[Has(d.Opcode[k], OpDataActive)]; });
+        row("// NextData ", [&](unsigned k) { return NextWords[Has(d.Opcode[k], OpNextData)]; });
+        row("// Int Trig ",
+            [&](unsigned k) { return InterruptWords[Has(d.Opcode[k], OpIntTrigger)]; });
         row("// IF/Wait  ", [&](unsigned k) { return std::string_view(waits[k]); });
         row("//   Term A ",
-            decisionOnly([&](unsigned k) { return RdyListName(Image, (d.LFun[k] >> 3) & 7); }));
-        row("//   LFunc  ", decisionOnly([&](unsigned k) { return LogicWords[d.LFun[k] >> 6]; }));
+            decisionOnly([&](unsigned k) { return ImageRdyListName(Image, TermAOf(d.LFun[k])); }));
+        row("//   LFunc  ",
+            decisionOnly([&](unsigned k) { return LogicWords[LFuncOf(d.LFun[k])]; }));
         row("//   Term B ",
-            decisionOnly([&](unsigned k) { return RdyListName(Image, d.LFun[k] & 7); }));
+            decisionOnly([&](unsigned k) { return ImageRdyListName(Image, TermBOf(d.LFun[k])); }));
         row("// Branch1  ",
-            decisionOnly([&](unsigned k) { return ThenWords[(d.LenBr[k] >> 3) & 7]; }));
-        row("// Branch0  ", decisionOnly([&](unsigned k) { return ElseWords[d.LenBr[k] & 7]; }));
+            decisionOnly([&](unsigned k) { return ThenWords[BranchOn1Of(d.LenBr[k])]; }));
+        row("// Branch0  ",
+            decisionOnly([&](unsigned k) { return ElseWords[BranchOn0Of(d.LenBr[k])]; }));
         if (Ryn2) {
             row("// Re-Exec  ",
-                decisionOnly([&](unsigned k) { return YesNoWords[Bit(d.LenBr[k], 7)]; }));
+                decisionOnly([&](unsigned k) { return YesNoWords[ReExecuteOf(d.LenBr[k])]; }));
             row("// Sngl/CRC ", [&](unsigned k) {
-                return Bit(d.Opcode[k], 5) ? SingleWords[Bit(d.Opcode[k], 2)] : SingleWords[0];
+                return Has(d.Opcode[k], OpSingleData) ? SingleWords[Has(d.Opcode[k], OpNextData)]
+                                                      : SingleWords[0];
             });
         }
 
-        const bool tristate = Bit(Image.InitData[InitCtlOutCfg], 7);
-        static constexpr std::string_view ctlRow =
-            "// %-8.8s %5.5s     %5.5s     %5.5s     %5.5s     %5.5s     %5.5s     %5.5s     "
-            "%5.5s    ";
+        const bool tristate = Has(Image.InitData[InitCtlOutCfg], CtlCfgTristatable);
         for (unsigned n = 0; n < ImageCtlNameCount; ++n) {
-            std::array<std::string_view, 8> cells;
-            for (unsigned k = 0; k < 8; ++k) {
+            std::array<const char*, ImageStateColumns> cells;
+            for (unsigned k = 0; k < ImageStateColumns; ++k) {
                 const unsigned output = d.Output[k];
-                if (tristate && n >= 4) {
+                if (tristate && n >= TristateCtlLines) {
                     cells[k] = " ";
-                } else if (tristate && !Bit(output, n + 4)) {
+                } else if (tristate && !Has(output, OutEnable(n))) {
                     cells[k] = "z";
                 } else {
-                    cells[k] = Bit(output, n) ? "1" : "0";
+                    cells[k] = Has(output, OutLevel(n)) ? "1" : "0";
                 }
             }
-            Line(ctlRow, 0,
-                 {NameText(Image.CtlName[n]), cells[0], cells[1], cells[2], cells[3], cells[4],
-                  cells[5], cells[6], cells[7]});
+            Line(0,
+                 "// %-8.8s %5.5s     %5.5s     %5.5s     %5.5s     %5.5s     %5.5s     %5.5s     "
+                 "%5.5s    ",
+                 Image.CtlName[n], cells[0], cells[1], cells[2], cells[3], cells[4], cells[5],
+                 cells[6], cells[7]);
         }
-        Line("//", 23);
-        Line(EndDoNotEdit, 23);
+        Padded("//", 23);
+        Padded(EndDoNotEdit, 23);
     }
 
     // The start of the code: the family's firmware headers.
     void WriteProgramHeading() {
         constexpr size_t pad = 46;
         Spaces(pad);
-        Line("// TARV Program Code", pad);
+        Padded("// TARV Program Code", pad);
         Spaces(pad);
-        Line(DoNotEdit, pad);
+        Padded(DoNotEdit, pad);
         if (!Ryn2) {
-            Line("#include \"halousb.h\"", 44);
-            Line("#include \"haloregs.h\"", 44);
-            Line("#include \"Ryn.h\"", 44);
+            Padded("#include \"halousb.h\"", 44);
+            Padded("#include \"haloregs.h\"", 44);
+            Padded("#include \"Ryn.h\"", 44);
         } else {
-            Line("#include \"ryn2.h\"", 44);
-            Line("#include \"ryn2regs.h\"", 44);
-            Line("#include \"ryn2sdly.h\"     // SYNCDELAY macro", 44);
+            Padded("#include \"ryn2.h\"", 44);
+            Padded("#include \"ryn2regs.h\"", 44);
+            Padded("#include \"ryn2sdly.h\"     // SYNCDELAY macro", 44);
         }
-        Line(EndDoNotEdit, pad);
+        Padded(EndDoNotEdit, pad);
         Spaces(pad);
     }
 
-    void ByteRow(std::string_view label, const uint8_t (&bytes)[ImageStateColumns]) {
-        Out.append(label);
-        for (unsigned k = 0; k < ImageStateColumns; ++k) {
-            AppendFormatted(Out, k == 0 ? " 0x%02X," : "     0x%02X,", {bytes[k]});
-        }
-        Out.append(LineEnd);
+    // One row of a descriptor: its label and the eight bytes, each followed by a comma.
+    void ByteRow(const char* label, const uint8_t (&b)[ImageStateColumns]) {
+        Line(0,
+             "%s 0x%02X,     0x%02X,     0x%02X,     0x%02X,"
+             "     0x%02X,     0x%02X,     0x%02X,     0x%02X,",
+             label, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
     }
 
-    // The descriptor array of one bank, and for RYN2 its flow-state array.
+    // The descriptor array of one bank, and for RYN2 its flow-state array. Bank 0's arrays have
+    // no number in their names ("%.0u" prints nothing for 0).
     void WriteBankArrays(unsigned bank) {
-        const int suffix = static_cast<int>(bank);
-        Line(DoNotEdit, 39);
-        Line("const char xdata WaveData%.0d[128] =", 41, {suffix});
-        Line("{", 39);
+        Padded(DoNotEdit, 39);
+        Line(41, "const char xdata WaveData%.0u[128] =", bank);
+        Padded("{", 39);
         for (unsigned j = 0; j < ImageWformCount; ++j) {
             const TARVWaveDescriptor& d = Descriptor(bank, j);
-            Line("// Wave %d ", 0, {static_cast<int>(j)});
+            Line(0, "// Wave %u ", j);
             ByteRow("/* LenBr */", d.LenBr);
             ByteRow("/* Opcode*/", d.Opcode);
             ByteRow("/* Output*/", d.Output);
             ByteRow("/* LFun  */", d.LFun);
         }
-        Line("};", 23);
-        Line(EndDoNotEdit, 23);
+        Padded("};", 23);
+        Padded(EndDoNotEdit, 23);
         if (!Ryn2) {
             return;
         }
         Spaces(23);
-        Line(DoNotEdit, 39);
-        Line("const char xdata FlowStates%.0d[36] =", 40, {suffix});
-        Line("{", 39);
+        Padded(DoNotEdit, 39);
+        Line(40, "const char xdata FlowStates%.0u[36] =", bank);
+        Padded("{", 39);
         for (unsigned j = 0; j < ImageWformCount; ++j) {
             const uint8_t* f = Image.BankImage[bank].FlowStates[j];
-            Line("/* Wave %d FlowStates */ "
+            Line(0,
+                 "/* Wave %u FlowStates */ "
                  "0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,",
-                 0, {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
+                 j, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
         }
-        Line("};", 23);
-        Line(EndDoNotEdit, 23);
+        Padded("};", 23);
+        Padded(EndDoNotEdit, 23);
         Spaces(23);
     }
 
@@ -463,19 +375,19 @@ private:
             Spaces(pad);
         }
         const uint8_t* init = Image.InitData;
-        Line(DoNotEdit, pad);
-        Line("const char xdata InitData[7] =", pad);
-        Line("{", pad);
-        Line("/* Regs  */ 0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X", pad,
-             {init[0], init[1], init[2], init[3], init[4], init[5], init[6]});
-        Line("};", pad);
-        Line(EndDoNotEdit, pad);
+        Padded(DoNotEdit, pad);
+        Padded("const char xdata InitData[7] =", pad);
+        Padded("{", pad);
+        Line(pad, "/* Regs  */ 0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X", init[0], init[1],
+             init[2], init[3], init[4], init[5], init[6]);
+        Padded("};", pad);
+        Padded(EndDoNotEdit, pad);
         Spaces(pad);
     }
 
     // The RYN routine that loads the registers and copies bank 0's descriptors.
     void WriteRynRoutine() {
-        Line(DoNotEdit, 91);
+        Padded(DoNotEdit, 91);
         static constexpr std::string_view body[] = {
             "TarvInit(void)",
             "{",
@@ -507,7 +419,7 @@ private:
         for (std::string_view line : body) {
             Text(line);
         }
-        Line(EndDoNotEdit, 91);
+        Padded(EndDoNotEdit, 91);
         Text("");
     }
 
@@ -543,7 +455,7 @@ private:
         for (std::string_view line : head) {
             Text(line);
         }
-        Line("  IFCONFIG = 0x%02X;", 0, {Image.InitData[InitIfConfig]});
+        Line(0, "  IFCONFIG = 0x%02X;", Image.InitData[InitIfConfig]);
         static constexpr std::string_view body[] = {
             "// IFCONFIG fields:",
             "//   IFCLKSRC   bit 7    1 = internal interface clock, 0 = external clock on IFCLK",

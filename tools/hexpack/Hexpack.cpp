@@ -1,10 +1,10 @@
 #include "Hexpack.h"
 
 #include "EepromLoaderCode.h"
+#include "Format.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,25 +26,6 @@ constexpr const char* kCannotWriteOutput = "Unable to write output file.";
 constexpr const char* kBadFirstByte = "Unrecognized first byte.  Must be even values B0-BA.";
 constexpr const char* kCodelessMismatch =
     "File type mismatch.  Attempted to put code in a codeless PROM type.";
-
-__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (n < 0) {
-        return {};
-    }
-    if (static_cast<std::size_t>(n) < sizeof buffer) {
-        return std::string(buffer, static_cast<std::size_t>(n));
-    }
-    std::string text(static_cast<std::size_t>(n), '\0');
-    va_start(args, format);
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    return text;
-}
 
 bool CodelessPromType(std::uint8_t firstByte) {
     return (firstByte & 0x02) == 0;
