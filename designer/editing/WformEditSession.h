@@ -134,9 +134,10 @@ public:
     // The decision point whose menu was opened; null when none.
     TStatusActPt* MenuPt() const { return MenuPt_; }
     void SetMenuPt(TStatusActPt* pt) { MenuPt_ = pt; }
-    // The x of the last right click on a band row, less 8 (as a point's Left).
+    // The x the last right click on a band row recorded (the pointer's x less 8), which the band
+    // row's menu finds its target with.
     int RightClickX() const { return RightClickX_; }
-    void SetRightClickAt(int x) { RightClickX_ = x - StateLeftOffset; }
+    void SetRightClickAt(int pointerX) { RightClickX_ = pointerX - StateLeftOffset; }
 
     // ---- Drag state
 

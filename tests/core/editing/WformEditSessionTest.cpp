@@ -514,6 +514,20 @@ TEST_F(EditSession, ColumnZeroLevelPointsCannotBeDragged) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(EditSession, ClickOnAPointChangesNothing) {
+    Start({{Ctrl0, 2}, {StatusBand, 4}});
+    const auto before = Bytes();
+    for (TActPt* pt : {At(Ctrl0, 2), At(StatusBand, 4)}) {
+        s.PressPoint(*pt);
+        const TEditOutcome out = s.Release(X(pt->Column()) + 3);
+        EXPECT_TRUE(out.Prompts.empty());
+        EXPECT_FALSE(out.ModelChanged);
+        EXPECT_FALSE(s.Dragging());
+    }
+    EXPECT_TRUE(s.ClockMarks().Marked(4));
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(EditSession, DragMovesOnlySetLeft) {
     Start({{Ctrl0, 2}, {Ctrl1, 4}, {Ctrl0, 6}});
     SetMarkers(wf, {1, 2, 3, 99});
@@ -586,6 +600,7 @@ TEST_F(EditSession, DragRefusalsAnswerUndoAndDelete) {
         {"onto another point", Ctrl0, 3, 5, {Err(S::CannotMove, true)}, 7},
         {"onto another address point", AddrBand, 2, 4, {Err(S::CannotMove, true)}, 8},
         {"a ninth position", Ctrl2, 2, 15, {Err(S::TooManyStates, true)}, 8},
+        {"the data point to a ninth position", DataBand, 7, 15, {Err(S::TooManyStates, true)}, 8},
         {"a decision point to a ninth position",
          StatusBand,
          4,
