@@ -2,6 +2,7 @@
 
 #include "LeBytes.h"
 #include "TarvError.h"
+#include "WformSnapshot.h"
 
 #include <algorithm>
 #include <string_view>
@@ -308,31 +309,42 @@ void WriteBanks(std::vector<std::uint8_t>& out, const TWformBankMgr& banks,
     }
 }
 
+namespace {
+
+// Writes the parts of a waveform that WalkStoredWform hands over as its record's bytes.
+class TWformRecordWriter {
+public:
+    explicit TWformRecordWriter(std::vector<std::uint8_t>& out) : Out_(out) {}
+
+    void Name(const std::string& name) { AppendLine(Out_, name); }
+    void StateCount(std::size_t n) { AppendI32(Out_, static_cast<std::int32_t>(n)); }
+    void State(const TStatePanel& panel) {
+        AppendI32(Out_, panel.Left);
+        AppendI32(Out_, panel.Width);
+        panel.Rec.Encode(Grow(TStateRec::Size));
+    }
+    void BandCount(int /*band*/, std::size_t n) { AppendI32(Out_, static_cast<std::int32_t>(n)); }
+    void Point(const TActionPoint& rec) { rec.Encode(Grow(TActionPoint::Size)); }
+
+private:
+    std::span<std::uint8_t> Grow(std::size_t n) {
+        const std::size_t at = Out_.size();
+        Out_.resize(at + n);
+        return std::span(Out_.data() + at, n);
+    }
+
+    std::vector<std::uint8_t>& Out_;
+};
+
+} // namespace
+
 void SaveWform(std::vector<std::uint8_t>& out, const TWform& wform) {
-    const auto& states = wform.States();
     const std::size_t need = WformRecordSize(wform);
     if (out.capacity() - out.size() < need) {
         out.reserve(std::max(out.size() + need, 2 * out.capacity()));
     }
-
-    AppendLine(out, wform.Name);
-    AppendI32(out, static_cast<std::int32_t>(states.size()));
-    for (const auto& panel : states) {
-        AppendI32(out, panel->Left);
-        AppendI32(out, panel->Width);
-        const std::size_t at = out.size();
-        out.resize(at + TStateRec::Size);
-        panel->Rec.Encode(std::span(out.data() + at, TStateRec::Size));
-    }
-    for (int band = 0; band < BandCount; ++band) {
-        const auto& pts = wform.Band(band).ActPts();
-        AppendI32(out, static_cast<std::int32_t>(pts.size()));
-        for (const auto& pt : pts) {
-            const std::size_t at = out.size();
-            out.resize(at + TActionPoint::Size);
-            SnapshotActPt(*pt, band).Encode(std::span(out.data() + at, TActionPoint::Size));
-        }
-    }
+    TWformRecordWriter writer(out);
+    WalkStoredWform(wform, writer);
 }
 
 // ---- Reading

@@ -93,4 +93,27 @@ TActionPoint SnapshotActPt(const TActPt& pt, int bandIndex) {
     return r;
 }
 
+void ApplyActPtRecord(TActPt& pt, const TActionPoint& rec) {
+    pt.Left = rec.Left;
+    pt.Top = rec.Top;
+    pt.Width = rec.Width;
+    pt.Height = rec.Height;
+    pt.Enabled = rec.Enabled;
+    pt.Visible = rec.Visible;
+    pt.Transparent = rec.Transparent;
+    if (TDataActPt* d = pt.AsData()) {
+        d->DataCode = rec.Value;
+    } else if (TCtrlActPt* c = pt.AsCtrl()) {
+        c->Level = rec.Value;
+        c->OutputBit = rec.OutputBit;
+    } else if (TStatusActPt* s = pt.AsStatus()) {
+        s->TermA = rec.TermA;
+        s->LFunc = rec.LFunc;
+        s->TermB = rec.TermB;
+        s->BranchOn1 = rec.BranchOn1;
+        s->BranchOn0 = rec.BranchOn0;
+        s->ReExecute = rec.ReExecute;
+    }
+}
+
 } // namespace tarv

@@ -143,4 +143,8 @@ inline TActionPoint SnapshotActPt(const TActPt& pt) {
     return SnapshotActPt(pt, pt.BandIndex());
 }
 
+// The other way: gives a point every field of a record that its kind holds, exactly as recorded
+// (the band and the kind stay the point's own).
+void ApplyActPtRecord(TActPt& pt, const TActionPoint& rec);
+
 } // namespace tarv

@@ -16,6 +16,8 @@ struct TStatePanel {
     int Index = 0;          // position among the non-IDLE states; for IDLE their count
     std::string Hint;       // "Indefinite", "1 cycle", "4 cycles", ...; empty for IDLE
     TStateRec Rec;          // a new panel's record is zero-filled
+
+    bool operator==(const TStatePanel&) const = default;
 };
 
 } // namespace tarv

@@ -110,32 +110,21 @@ TActPt* TWform::AddActPt(std::unique_ptr<TActPt> pt) {
     return raw;
 }
 
+TActPt& TWform::AppendToBand(std::unique_ptr<TActPt> pt) {
+    auto& owned = Bands_[static_cast<std::size_t>(pt->BandIndex())].ActPts_;
+    owned.push_back(std::move(pt));
+    return *owned.back();
+}
+
 TActPt* TWform::AddActPtFromRecord(const TActionPoint& rec) {
     if (!IsValidBand(rec.BandIndex)) {
         return nullptr;
     }
     std::unique_ptr<TActPt> pt = TakeActPt(rec.BandIndex);
-    pt->Left = rec.Left;
-    pt->Top = rec.Top;
-    pt->Width = rec.Width;
-    pt->Height = rec.Height;
-    pt->Enabled = rec.Enabled;
-    pt->Visible = rec.Visible;
-    pt->Transparent = rec.Transparent;
-    if (TDataActPt* d = pt->AsData()) {
-        d->DataCode = rec.Value;
-    } else if (TCtrlActPt* c = pt->AsCtrl()) {
-        c->Level = rec.Value;
-        c->OutputBit = rec.OutputBit;
-    } else if (TStatusActPt* s = pt->AsStatus()) {
-        s->TermA = rec.TermA;
-        s->LFunc = rec.LFunc;
-        s->TermB = rec.TermB;
-        s->BranchOn1 = rec.BranchOn1;
-        s->BranchOn0 = rec.BranchOn0;
-        s->ReExecute = rec.ReExecute;
-        s->Width = DecisionPtWidth;
-        s->Height = DecisionPtHeight;
+    ApplyActPtRecord(*pt, rec);
+    if (pt->IsDecision()) {
+        pt->Width = DecisionPtWidth;
+        pt->Height = DecisionPtHeight;
     }
     return AddActPt(std::move(pt));
 }
@@ -227,15 +216,19 @@ void TWform::RebuildTerminator() {
     if (!decisionLast) {
         return;
     }
+    TerminatorPt().Left = last + CycleWidth;
+    ActPts_.push_back(Terminator_.get());
+    TerminatorListed_ = true;
+}
+
+TActPt& TWform::TerminatorPt() {
     if (Terminator_ == nullptr) {
         Terminator_.reset(new TActPt(TActPtKind::Terminator, NoBand));
         Terminator_->Top = ActPtTop(StatusBand);
         Terminator_->Enabled = false;
         Terminator_->Visible = false;
     }
-    Terminator_->Left = last + CycleWidth;
-    ActPts_.push_back(Terminator_.get());
-    TerminatorListed_ = true;
+    return *Terminator_;
 }
 
 void TWform::Clear() {

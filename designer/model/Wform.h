@@ -155,7 +155,14 @@ public:
     void UpdateOutputBits(int band);
 
 private:
+    // A snapshot puts back exactly what it took: lists, panels and the Terminator.
+    friend class TWformSnapshot;
+
     void InsertSorted(TActPt* pt);
+    // The Terminator object, made on first use (invisible, disabled, on the Status row).
+    TActPt& TerminatorPt();
+    // Appends a point to its band's list only (ActPts() is the caller's to set).
+    TActPt& AppendToBand(std::unique_ptr<TActPt> pt);
     void UnlistTerminator();
     // Appends a panel and tells the observer once it is complete; a null caption leaves it empty.
     TStatePanel& AppendPanel(std::int32_t left, std::int32_t width, const TStateRec& rec,

@@ -1,6 +1,7 @@
 #include "WformBankMgr.h"
 
 #include "TarvError.h"
+#include "WformSnapshot.h"
 
 #include <utility>
 
@@ -102,18 +103,14 @@ void TWformBankMgr::ClearBank(TWformBank& bank) {
 }
 
 void TWformBankMgr::CopyWform(int bank, int src, int dst) {
-    TWform& from = Wform(bank, src);
-    TWform& to = Wform(bank, dst);
     // Snapshot first: clearing the destination must not lose the source when they are the same.
-    std::vector<TActionPoint> records;
-    for (int band = 0; band < BandCount; ++band) {
-        for (const auto& pt : from.Band(band).ActPts()) {
-            records.push_back(SnapshotActPt(*pt, band));
-        }
-    }
+    const TWformSnapshot from(Wform(bank, src));
+    TWform& to = Wform(bank, dst);
     to.Clear();
-    for (const TActionPoint& rec : records) {
-        to.AddActPtFromRecord(rec);
+    for (int band = 0; band < BandCount; ++band) {
+        for (const TActionPoint& rec : from.BandPoints(band)) {
+            to.AddActPtFromRecord(rec);
+        }
     }
 }
 
