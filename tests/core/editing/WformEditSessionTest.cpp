@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -774,6 +775,36 @@ TEST_F(EditSession, GuardsReportWithoutChangingTheModel) {
     TActPt* foreign = AddPt(other, Ctrl0, 4);
     EXPECT_FALSE(s.PressPoint(*foreign).MovingPtChanged);
     EXPECT_FALSE(s.Dragging());
+}
+
+TEST_F(EditSession, BadInputIsIgnored) {
+    // No waveform bound.
+    TActPt* pt = AddPt(wf, Ctrl0, 3);
+    EXPECT_FALSE(s.PressBand(Ctrl0, X(5)).MovingPtChanged);
+    EXPECT_FALSE(s.PressPoint(*pt).MovingPtChanged);
+    EXPECT_FALSE(s.Move(X(5)).MovingPtChanged);
+    EXPECT_FALSE(s.Release(X(5)).ModelChanged);
+    EXPECT_FALSE(s.DeleteActPt(*pt, true).ModelChanged);
+    EXPECT_FALSE(s.Placing() || s.Dragging());
+
+    Start();
+    const auto before = Bytes();
+    for (int band : {NoBand, BandCount, 1000}) {
+        EXPECT_FALSE(s.PressBand(band, X(5)).MovingPtChanged);
+    }
+    EXPECT_EQ(s.BandName(BandCount), "");
+    // A pointer far outside the editor lands in the first or the last column.
+    s.PressBand(Ctrl1, INT_MAX);
+    EXPECT_TRUE(s.Release(INT_MAX).Prompts.empty());
+    for (const int x : {INT_MIN, INT_MAX}) {
+        s.PressBand(Ctrl1, x);
+        EXPECT_EQ(s.Release(x).Prompts, (Prompts{Warn(S::RedundantActPt)})) << x;
+        s.PressBand(Ctrl1, X(5));
+        s.Move(x);
+        EXPECT_EQ(s.Release(x).Prompts, (Prompts{Warn(S::RedundantActPt)})) << x;
+    }
+    EXPECT_EQ(Columns(Ctrl1), (std::vector<int>{0, 19}));
+    EXPECT_NE(Bytes(), before);
 }
 
 } // namespace
