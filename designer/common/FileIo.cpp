@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -33,6 +34,10 @@ bool WriteAll(int fd, std::string_view data) {
             }
             return false;
         }
+        if (n == 0) {
+            errno = EIO; // no progress: stop rather than try for ever
+            return false;
+        }
         data.remove_prefix(static_cast<size_t>(n));
     }
     return true;
@@ -41,10 +46,15 @@ bool WriteAll(int fd, std::string_view data) {
 // The file that writing to `path` reaches: `path` itself, or, when it is a symbolic link, the
 // file at the end of its chain of links (which need not exist yet, as with a dangling link).
 // Relative link texts are taken from the folder of the link. No value for a chain that does not
-// end (a loop) or a link that cannot be read.
-std::optional<std::string> FinalTarget(std::string path) {
+// end (a loop) or a link that cannot be read. `viaProc`, when given, tells whether the chain
+// passes through the process file system, whose links the system resolves by what they lead
+// to and not by their text.
+std::optional<std::string> FinalTarget(std::string path, bool* viaProc = nullptr) {
     constexpr int MaxLinks = 40; // as many as the system follows when it opens a path
     for (int hops = 0; hops <= MaxLinks; ++hops) {
+        if (viaProc != nullptr && path.starts_with("/proc/")) {
+            *viaProc = true;
+        }
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno == ENOENT) {
@@ -71,30 +81,73 @@ std::optional<std::string> FinalTarget(std::string path) {
     return std::nullopt;
 }
 
+// The process's file-mode creation mask. Read from the process's status, since umask() cannot
+// report it without setting it, which for a moment would affect every thread's new files.
+mode_t CurrentUmask() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char text[2048];
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n > 0) {
+            text[n] = '\0';
+            if (const char* line = std::strstr(text, "\nUmask:")) {
+                char* end = nullptr;
+                const unsigned long mask = std::strtoul(line + 7, &end, 8);
+                if (end != line + 7) {
+                    return static_cast<mode_t>(mask & 0777);
+                }
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 } // namespace
 
-bool ReplaceFile(const std::string& chosenPath, std::string_view contents, std::string* reason) {
+TFileReplacement::~TFileReplacement() {
+    Discard();
+}
+
+void TFileReplacement::Discard() {
+    if (Fd_ >= 0) {
+        ::close(Fd_);
+        Fd_ = -1;
+    }
+    if (!TempPath_.empty()) {
+        ::unlink(TempPath_.c_str());
+        TempPath_.clear();
+    }
+}
+
+bool TFileReplacement::Open(const std::string& chosenPath, TFlush flush, std::string* reason) {
+    Discard();
+    Error_ = 0;
+    Flush_ = flush;
     if (chosenPath.empty() || chosenPath.back() == '/') {
         SetReason(reason, "not a file name");
         return false;
     }
     // A symbolic link stays a link: the file it leads to is the one replaced.
-    const std::optional<std::string> finalPath = FinalTarget(chosenPath);
+    std::optional<std::string> finalPath = FinalTarget(chosenPath);
     if (!finalPath || finalPath->empty() || finalPath->back() == '/') {
         SetReason(reason, "the symbolic link cannot be followed");
         return false;
     }
-    const std::string& path = *finalPath;
+    Target_ = std::move(*finalPath);
     struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
-    if (exists && !S_ISREG(target.st_mode)) {
+    TargetExists_ = ::stat(Target_.c_str(), &target) == 0;
+    if (TargetExists_ && !S_ISREG(target.st_mode)) {
         SetReason(reason, "not a regular file");
         return false;
     }
+    TargetMode_ = TargetExists_ ? target.st_mode & 07777 : 0;
     // Renaming over a file needs no right to write it; a file the user may not write (a
     // read-only one) is refused as opening it for writing would refuse it.
-    if (exists) {
-        const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (TargetExists_) {
+        const int probe = ::open(Target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (probe < 0) {
             SetReason(reason, ErrnoText(errno));
             return false;
@@ -102,52 +155,102 @@ bool ReplaceFile(const std::string& chosenPath, std::string_view contents, std::
         ::close(probe);
     }
 
-    // The temporary file lives beside the target so that the rename stays on one file system. Its
-    // name does not grow with the target's, so a target name at the system's length limit works.
+    // The new file lives beside the target so that the rename stays on one file system. Its name
+    // does not grow with the target's, so a target name at the system's length limit works.
     static std::atomic<unsigned> counter{0};
-    const size_t slash = path.rfind('/');
+    const size_t slash = Target_.rfind('/');
     const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = folder + ".TARV-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1)) + ".tmp";
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
+        slash == std::string::npos ? std::string() : Target_.substr(0, slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tempPath = folder + ".TARV-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1)) + ".tmp";
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            Fd_ = fd;
+            TempPath_ = std::move(tempPath);
+            return true;
+        }
+        if (errno != EEXIST) {
             SetReason(reason, ErrnoText(errno));
             return false;
         }
     }
-    if (fd < 0) {
-        SetReason(reason, "no temporary file could be created beside it");
+    SetReason(reason, "no temporary file could be created beside it");
+    return false;
+}
+
+bool TFileReplacement::Write(std::string_view data, std::string* reason) {
+    if (Fd_ < 0) {
+        SetReason(reason, "the file is not open");
+        return false;
+    }
+    if (Error_ == 0 && !WriteAll(Fd_, data)) {
+        Error_ = errno != 0 ? errno : EIO;
+    }
+    if (Error_ != 0) {
+        SetReason(reason, ErrnoText(Error_));
+        return false;
+    }
+    return true;
+}
+
+bool TFileReplacement::Commit(std::string* reason) {
+    if (Fd_ < 0) {
+        SetReason(reason, "the file is not open");
         return false;
     }
     // The first failing step gives the reason.
-    int error = 0;
+    int error = Error_;
     const auto step = [&error](bool ok) {
         if (!ok && error == 0) {
             error = errno != 0 ? errno : EIO;
         }
         return ok;
     };
-    bool ok = step(WriteAll(fd, contents));
-    if (ok && exists) {
-        ok = step(::fchmod(fd, target.st_mode & 07777) == 0);
+    const mode_t mode = TargetExists_ ? static_cast<mode_t>(TargetMode_) : 0666 & ~CurrentUmask();
+    bool ok = error == 0 && step(::fchmod(Fd_, mode) == 0);
+    if (Flush_ == TFlush::ToDisk) {
+        ok = ok && step(::fsync(Fd_) == 0);
     }
-    ok = ok && step(::fsync(fd) == 0);
-    ok = step(::close(fd) == 0) && ok;
-    ok = ok && step(::rename(tempPath.c_str(), path.c_str()) == 0);
-    if (!ok) {
-        ::unlink(tempPath.c_str());
+    ok = step(::close(Fd_) == 0) && ok;
+    Fd_ = -1;
+    ok = ok && step(::rename(TempPath_.c_str(), Target_.c_str()) == 0);
+    if (ok) {
+        TempPath_.clear();
+    } else {
+        Discard();
         SetReason(reason, ErrnoText(error));
     }
     return ok;
 }
 
+bool ReplaceFile(const std::string& path, std::string_view contents, std::string* reason,
+                 TFlush flush) {
+    TFileReplacement file;
+    return file.Open(path, flush, reason) && file.Write(contents, reason) && file.Commit(reason);
+}
+
+bool IsStreamTarget(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false; // a new file
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return true;
+    }
+    // A regular file is replaced by name, unless it is reached through the process file system
+    // (/dev/stdout, /proc/self/fd/N), whose links lead to an open file whatever their text says.
+    bool viaProc = false;
+    FinalTarget(path, &viaProc);
+    return viaProc;
+}
+
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                     std::string& reason) {
+                     std::string& reason, std::uintmax_t* fileSize) {
     out.clear();
+    if (fileSize != nullptr) {
+        *fileSize = 0;
+    }
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -160,8 +263,13 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<
         ::close(fd);
         return false;
     }
-    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        reason = "the file is larger than " + std::to_string(maxBytes) + " bytes";
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+    if (fileSize != nullptr) {
+        *fileSize = size;
+    }
+    if (size > maxBytes) {
+        reason = "the file holds " + std::to_string(size) + " bytes, more than the " +
+                 std::to_string(maxBytes) + " allowed";
         ::close(fd);
         return false;
     }
@@ -180,7 +288,8 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<
                     continue;
                 }
                 reason = n < 0 ? ErrnoText(errno)
-                               : "the file is larger than " + std::to_string(maxBytes) + " bytes";
+                               : "the file grew past the " + std::to_string(maxBytes) +
+                                     " bytes allowed while it was read";
                 ::close(fd);
                 out.clear();
                 return false;
