@@ -234,7 +234,7 @@ TEST_F(HexpackRun, UsageTextLineByLine) {
 }
 
 // Every failing run: exact message on standard error, only the banner on standard output,
-// exit code 2, and the output file left as the error found it.
+// exit code 2, and no output file made or changed.
 TEST_F(HexpackRun, ErrorsTable) {
     const std::string good = HexRecords(0x0000, {0x02, 0x00, 0x10});
     const std::string invalidHex = "Error: The input file is not a valid hex file.\n";
@@ -308,55 +308,60 @@ TEST_F(HexpackRun, ErrorsTable) {
          {"-M", "65536", "in.hex"},
          "Error:  Input image too big for output file size.  Addr = 0x0, len = 0x3.\n"},
     };
-    // The output file is created before these are found, and keeps what was written.
-    const std::vector<std::pair<TCase, std::pair<std::string, std::size_t>>> leavingFile = {
+    // These are found while the output is produced: no file is created, and an output already
+    // there from an earlier run stays whole.
+    const std::vector<std::pair<TCase, std::string>> whileProducing = {
         {{"unrecognized first byte",
           good,
           {"-F", "0xBA", "-I", "in.hex"},
           "Error: Unrecognized first byte.  Must be even values B0-BA.\n"},
-         {"in.iic", 0}},
+         "in.iic"},
         {{"code over the EEPROM loader",
           HexRecords(0x1E05, {1, 2}),
           {"-E", "in.hex"},
           "Error:  Code image overlaps EEPROM loader at address 0x1e05\n"},
-         {"in.iic", 7}},
+         "in.iic"},
         {{"code at the last loader byte",
           HexRecords(0x1FFF, {1}),
           {"-e", "-F", "0xC2", "in.hex"},
           "Error:  Code image overlaps EEPROM loader at address 0x1fff\n"},
-         {"in.iic", 8}},
+         "in.iic"},
     };
-    auto check = [&](const TCase& c, const std::string& outputFile, std::size_t outputSize) {
-        SCOPED_TRACE(c.Name);
+    const std::string oldOutput = "an earlier run's output";
+    auto check = [&](const TCase& c, const std::string& existingOutput) {
+        SCOPED_TRACE(c.Name + (existingOutput.empty() ? "" : ", over " + existingOutput));
         for (const auto& entry : fs::directory_iterator(Dir)) {
             fs::remove_all(entry.path());
         }
         if (!c.Hex.empty()) {
             Put("in.hex", c.Hex);
         }
+        if (!existingOutput.empty()) {
+            Put(existingOutput, oldOutput);
+        }
         const TRunResult r = RunProgram(c.Args);
         EXPECT_EQ(r.ExitCode, 2);
         EXPECT_EQ(r.Err, c.Err);
         EXPECT_EQ(r.Out, "Intel Hex file to HALO-USB Binary file conversion utility\n");
-        std::size_t files = 0;
+        std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(Dir)) {
             if (entry.path().filename() != "in.hex") {
-                ++files;
+                files.push_back(entry.path().filename().string());
             }
         }
-        if (outputFile.empty()) {
-            EXPECT_EQ(files, 0u) << "no file may be created";
+        if (existingOutput.empty()) {
+            EXPECT_TRUE(files.empty()) << "no file may be created: " << files.front();
         } else {
-            EXPECT_EQ(files, 1u);
-            ASSERT_TRUE(Exists(outputFile));
-            EXPECT_EQ(Get(outputFile).size(), outputSize);
+            EXPECT_EQ(files, std::vector<std::string>{existingOutput});
+            EXPECT_EQ(Get(existingOutput), oldOutput);
         }
     };
     for (const TCase& c : cases) {
-        check(c, "", 0);
+        check(c, "");
     }
-    for (const auto& [c, file] : leavingFile) {
-        check(c, file.first, file.second);
+    for (const auto& [c, output] : whileProducing) {
+        check(c, "");
+        check(c, output);
     }
 }
 

@@ -2,13 +2,17 @@
 
 #include "Hexpack.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace hexpack_test {
 
@@ -46,18 +50,6 @@ int Hex(const std::string& s, std::size_t at, std::size_t digits) {
         throw std::runtime_error("short hex record: " + s);
     }
     return std::stoi(s.substr(at, digits), nullptr, 16);
-}
-
-std::string Quote(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) {
-        if (c == '\'') {
-            q += "'\\''";
-        } else {
-            q += c;
-        }
-    }
-    return q + "'";
 }
 
 } // namespace
@@ -238,18 +230,58 @@ void ScratchDirTest::TearDown() {
     fs::remove_all(Dir, ignored);
 }
 
-TRunResult ScratchDirTest::RunProgram(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote(Dir.string()) + " && " + Quote(HEXPACK_PROGRAM);
-    for (const std::string& a : args) {
-        command += " " + Quote(a);
+pid_t ScratchDirTest::StartProgram(const std::vector<std::string>& args,
+                                   const TProgramOptions& options) const {
+    // Everything the child needs is made before the fork: after it, only calls that are safe in a
+    // copy of a possibly threaded process.
+    std::vector<std::string> argStrings{HEXPACK_PROGRAM};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) {
+        argv.push_back(a.data());
     }
-    const fs::path out = Dir / ".stdout";
-    const fs::path err = Dir / ".stderr";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
-    TRunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-    fs::remove(out);
-    fs::remove(err);
+    argv.push_back(nullptr);
+    const std::string dir = Dir.string();
+    const std::string out = options.Out.string();
+    const std::string err = options.Err.string();
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid;
+    }
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::chdir(dir.c_str()) != 0 || outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 ||
+        ::dup2(errFd, 2) < 0) {
+        ::_exit(126);
+    }
+    if (options.FileSizeLimit) {
+        const rlimit limit{*options.FileSizeLimit, *options.FileSizeLimit};
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails as on a full disk
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(126);
+        }
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+int ScratchDirTest::WaitForProgram(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TRunResult ScratchDirTest::RunProgram(const std::vector<std::string>& args,
+                                      std::optional<rlim_t> fileSizeLimit) const {
+    const TProgramOptions options{Dir / ".stdout", Dir / ".stderr", fileSizeLimit};
+    const int code = WaitForProgram(StartProgram(args, options));
+    TRunResult result{code, ReadFile(options.Out), ReadFile(options.Err)};
+    fs::remove(options.Out);
+    fs::remove(options.Err);
     return result;
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace hexpack_test {
@@ -64,8 +66,19 @@ protected:
     void SetUp() override;
     void TearDown() override;
     fs::path Dir;
-    // Runs build/bin/HEXPACK in the scratch folder.
-    TRunResult RunProgram(const std::vector<std::string>& args) const;
+    // Runs build/bin/HEXPACK in the scratch folder; with a file-size limit in bytes, a write past
+    // it fails as on a full disk.
+    TRunResult RunProgram(const std::vector<std::string>& args,
+                          std::optional<rlim_t> fileSizeLimit = std::nullopt) const;
+    struct TProgramOptions {
+        fs::path Out = "/dev/null"; // standard output and error
+        fs::path Err = "/dev/null";
+        std::optional<rlim_t> FileSizeLimit;
+    };
+    // Starts the program in the scratch folder without waiting for it.
+    pid_t StartProgram(const std::vector<std::string>& args, const TProgramOptions& options) const;
+    // The exit code of a started program; -1 when a signal ended it.
+    static int WaitForProgram(pid_t pid);
     // Runs the converter in-process.
     TRunResult RunInProcess(const std::vector<std::string>& args) const;
     void Put(const std::string& name, const std::string& data) const {

@@ -1,6 +1,7 @@
 #include "Hexpack.h"
 
 #include "EepromLoaderCode.h"
+#include "FileIo.h"
 #include "Format.h"
 
 #include <algorithm>
@@ -645,8 +646,17 @@ int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostrea
                 image);
         }
 
-        TFilePtr file(std::fopen(outputName.c_str(), "wb"));
-        if (!file) {
+        // A pipe or a device is written as it is opened. Any other name gets a new file that
+        // replaces it only once all of it is written, so a failed run, or another run writing
+        // the same name at the same time, never leaves part of an output behind.
+        TFilePtr stream;
+        TFileReplacement replacement;
+        if (IsStreamTarget(outputName)) {
+            stream.reset(std::fopen(outputName.c_str(), "wb"));
+            if (!stream) {
+                throw THexpackError(kCannotCreateOutput);
+            }
+        } else if (!replacement.Open(outputName, TFlush::No)) {
             throw THexpackError(kCannotCreateOutput);
         }
         std::string content;
@@ -654,11 +664,16 @@ int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostrea
         try {
             conversion = ConvertImage(s, image, outputName, content, out);
         } catch (const THexpackError&) {
-            // The file keeps what was produced before the error.
-            WriteAndClose(std::move(file), content.data(), content.size());
+            // A stream keeps what was produced before the error; a replacement is dropped.
+            if (stream) {
+                WriteAndClose(std::move(stream), content.data(), content.size());
+            }
             throw;
         }
-        if (!WriteAndClose(std::move(file), content.data(), content.size())) {
+        const bool written = stream
+                                 ? WriteAndClose(std::move(stream), content.data(), content.size())
+                                 : replacement.Write(content) && replacement.Commit();
+        if (!written) {
             throw THexpackError(kCannotWriteOutput);
         }
 

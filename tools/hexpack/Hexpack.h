@@ -158,12 +158,14 @@ struct TConversion {
 };
 
 // Converts a loaded image into the output file's contents, appended to `out` as they are made, so
-// that after a THexpackError `out` holds what the file keeps. BIX is the first MemSize bytes of the
+// that after a THexpackError `out` holds what an output written as a stream keeps (a named file
+// keeps what it held before the run). BIX is the first MemSize bytes of the
 // image; the A51 header carries the current local date and time.
 TConversion ConvertImage(const TSettings& settings, const TImage& image,
                          std::string_view outputName, std::string& out, std::ostream& console);
 
-// A whole run: banner, switches, loading, output file, completion lines. Returns the exit code
+// A whole run: banner, switches, loading, output file (a named file is replaced whole once it is
+// written; a pipe or a device is written as a stream), completion lines. Returns the exit code
 // (0 success or usage, 2 error). Messages go to `out` (standard output) and `err`.
 int RunHexpack(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
