@@ -4,6 +4,7 @@
 #include "ExportPlugIn.h"
 #include "SourceGenerator.h"
 #include "TestImages.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -647,14 +648,21 @@ TEST_F(SourceFileTest, RefusesAShortImageAndLeavesTheFileAlone) {
     EXPECT_TRUE(WriteSourceFile(*image, path.string()));
 }
 
+// A read-only file the user may not write is left alone, though its folder would let a new file
+// be renamed over it. Written as an ordinary user, since the superuser may write any file.
 TEST_F(SourceFileTest, RefusesAFileThatCannotBeOpenedForWriting) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser may write a read-only file";
-    }
     const auto path = Dir / "TARV.c";
     Write(path, "user text");
     ::chmod(path.c_str(), 0444);
-    EXPECT_FALSE(WriteSourceFile(*RynImage(), path.string()));
+    std::filesystem::permissions(Dir, std::filesystem::perms::all);
+    const auto image = RynImage();
+    // The folder is open to that user: a new file can be written there.
+    const std::string other = (Dir / "other.c").string();
+    ASSERT_EQ(test::RunUnprivileged([&] { return WriteSourceFile(*image, other); }), true);
+    std::filesystem::remove(other);
+
+    const std::string target = path.string();
+    EXPECT_EQ(test::RunUnprivileged([&] { return WriteSourceFile(*image, target); }), false);
     EXPECT_EQ(Read(path), "user text");
     ExpectFolderHolds({"TARV.c"});
 }
