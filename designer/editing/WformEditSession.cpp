@@ -61,15 +61,15 @@ TWformEditSession::~TWformEditSession() = default;
 // ---- Binding
 
 void TWformEditSession::Bind(TWform* wform) {
-    Reset();
     Wform_ = wform;
-    MenuPt_ = nullptr;
     RightClickX_ = 0;
-    RemarkClockRow();
+    Reset();
 }
 
-void TWformEditSession::Reset() {
+TEditOutcome TWformEditSession::Reset() {
     EndGesture();
+    MenuPt_ = nullptr;
+    return RemarkClockRow();
 }
 
 void TWformEditSession::EndGesture() {

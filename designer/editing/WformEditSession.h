@@ -90,15 +90,15 @@ public:
 
     // ---- Binding
 
-    // Shows another waveform (null: none): forgets any gesture and the menu point, and marks the
-    // clock row from the waveform's decision points.
+    // Binds the editor to another waveform (null: none), forgetting what Reset forgets.
     void Bind(TWform* wform);
     TWform* Wform() const { return Wform_; }
 
-    // Forgets the gesture in progress and the pending answer without touching the model, and
-    // destroys a point being placed. For when the waveform was replaced under the editor (undo,
-    // clear, copy) while a gesture ran.
-    void Reset();
+    // After the bound waveform's contents were replaced under the editor (a snapshot restored by
+    // undo, Clear or Copy waveform): forgets the gesture in progress, its pending answer and the
+    // menu point without touching the model, destroys a point being placed, and marks the clock
+    // row from the waveform's decision points.
+    TEditOutcome Reset();
 
     // The band row names that messages quote: " Data", " Addr", "Status", "Ctrl0".."Ctrl5" at
     // first; the control rows later show the configured CTL names.

@@ -2,6 +2,7 @@
 
 #include "ModelTestUtil.h"
 #include "ProjectFile.h"
+#include "WformSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -805,6 +806,27 @@ TEST_F(EditSession, BadInputIsIgnored) {
     }
     EXPECT_EQ(Columns(Ctrl1), (std::vector<int>{0, 19}));
     EXPECT_NE(Bytes(), before);
+}
+
+TEST_F(EditSession, ResetAfterARestoreForgetsTheGestureAndMarksAgain) {
+    Start({{Ctrl0, 3}});
+    const TWformSnapshot snapshot(wf);
+    const auto before = Bytes();
+
+    const TEditOutcome placed = Place(StatusBand, 5);
+    s.SetMenuPt(placed.DecisionDialogPt);
+    ASSERT_TRUE(s.ClockMarks().Marked(5));
+    // Undo while a drag runs: the points are rebuilt from the snapshot.
+    s.PressPoint(*At(Ctrl0, 3));
+    s.Move(X(8));
+    snapshot.Restore(wf);
+    const TEditOutcome out = s.Reset();
+    EXPECT_TRUE(out.ClockMarksChanged);
+    EXPECT_FALSE(s.Dragging());
+    EXPECT_EQ(s.MenuPt(), nullptr);
+    EXPECT_EQ(s.ClockMarks(), TClockMarks{});
+    EXPECT_TRUE(s.Release(X(8)).Prompts.empty());
+    EXPECT_EQ(Bytes(), before);
 }
 
 } // namespace
