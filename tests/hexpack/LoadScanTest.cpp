@@ -3,6 +3,8 @@
 #include "Hexpack.h"
 #include "HexpackTestSupport.h"
 
+#include <algorithm>
+
 using namespace tarv::hexpack;
 using namespace hexpack_test;
 
@@ -91,6 +93,39 @@ TEST(HexpackLoad, RawInputStopsAtMemSize) {
     ExpectBytes(cut, 0, {1, 2, 3, 4});
     EXPECT_EQ(PresentCount(cut), 4u);
     EXPECT_EQ(cut.Bytes[4], 0xAA);
+}
+
+// The program reads its source in pieces: records cut anywhere by the reads load as they do
+// from the whole text, and a raw source read in pieces stops at MemSize all the same.
+TEST(HexpackLoad, SourceReadInPiecesLoadsAsAWhole) {
+    const std::string text =
+        HexRecords(0x0040, std::vector<std::uint8_t>(40, 0x5C)) + "not read after the end record";
+    for (const TInputType input : {TInputType::IntelHex, TInputType::RawBinary}) {
+        TSettings settings;
+        settings.InputType = input;
+        settings.MemSize = 0x80;
+        TImage whole;
+        if (input == TInputType::IntelHex) {
+            LoadIntelHex(text, settings.MemSize, whole);
+        } else {
+            LoadRawBinary({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                          settings.MemSize, whole);
+        }
+        std::size_t at = 0;
+        TImage pieces;
+        LoadSource(
+            settings,
+            [&](char* buffer, std::size_t size) {
+                const std::size_t n = std::min<std::size_t>({size, 3, text.size() - at});
+                text.copy(buffer, n, at);
+                at += n;
+                return n;
+            },
+            pieces);
+        EXPECT_EQ(pieces.Bytes, whole.Bytes);
+        EXPECT_EQ(pieces.Present, whole.Present);
+        EXPECT_EQ(PresentCount(pieces), input == TInputType::IntelHex ? 40u : 0x80u);
+    }
 }
 
 class HexpackInputFile : public ScratchDirTest {};
