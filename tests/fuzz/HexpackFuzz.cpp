@@ -66,7 +66,8 @@ std::uint16_t Word(const std::string& bytes, std::size_t at) {
 
 // The blocks of an IIC output, read back: each inside MemSize and after the one before, holding
 // the image's bytes; plain blocks only present bytes, compressed ones no three absent in a row;
-// together every present byte below MemSize; then the release-reset block when asked for.
+// each as long as its gap or size limit allows; together every present byte below MemSize; then
+// the release-reset block when asked for.
 void CheckIic(const TSettings& s, const TImage& image, const std::string& out,
               const TConversion& conversion) {
     const std::size_t header = IicHeaderLength(s.FirstByte());
@@ -106,8 +107,17 @@ void CheckIic(const TSettings& s, const TImage& image, const std::string& out,
             }
             covered[a] = 1;
         }
+        // A block ends at its size limit or where the next byte (plain) or the next three
+        // (compressed) are absent.
+        const std::uint32_t end = start + length;
+        const bool endsAtGap =
+            image.Present[end] == 0 &&
+            (!s.Compressed || (image.Present[end + 1] == 0 && image.Present[end + 2] == 0));
+        if (length != kMaxBlockLength && end != s.MemSize && !endsAtGap) {
+            Finding("an IIC block ends before its gap, at " + std::to_string(end));
+        }
         code += length;
-        next = start + length;
+        next = end;
         pos += 4 + length;
     }
     if (s.ReleaseReset != released || (!released && pos != out.size())) {
