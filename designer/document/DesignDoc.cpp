@@ -475,6 +475,20 @@ bool TDesignDoc::CopyWaveform(int destPosition) {
     return true;
 }
 
+void TDesignDoc::RestoreWform(int bank, int wf, const TWformSnapshot& snapshot) {
+    TWform& wform = Banks_.Wform(bank, wf);
+    TNotifyScope scope(*this);
+    const bool renamed = wform.Name != snapshot.Name();
+    snapshot.Restore(wform);
+    Pending_.Wforms |= 1u << (bank * WformsPerBank + wf);
+    if (bank == Banks_.GetCurrentBank()) {
+        ShowWform(wf);
+        if (renamed) {
+            Pending_.TabLabels |= static_cast<std::uint8_t>(1u << (wf + FirstWformTab));
+        }
+    }
+}
+
 void TDesignDoc::TabbedPgOnEnterHandler(int tab) {
     if (!IsWformTab(tab)) {
         return;

@@ -15,6 +15,7 @@
 #include "TARVPlugIn.h"
 #include "WformBankMgr.h"
 #include "WformCompiler.h"
+#include "WformSnapshot.h"
 
 #include <array>
 #include <cstdint>
@@ -181,6 +182,10 @@ public:
     // destination is shown again and keeps its name. False, copying nothing, for a position
     // outside 0..2 (no entry selected) or on the block diagram.
     bool CopyWaveform(int destPosition);
+
+    // Puts waveform `wf` of `bank` back as `snapshot` holds it (an undo or redo step), name
+    // included; a waveform of the current bank is then shown again in its editor.
+    void RestoreWform(int bank, int wf, const TWformSnapshot& snapshot);
 
     // ---- Start-up and project commands
 

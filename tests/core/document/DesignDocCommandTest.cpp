@@ -184,6 +184,12 @@ TEST(DesignDocNotify, EachOperationReportsWhatItChangedOnce) {
         {"clear", [](TDesignDoc& d) { d.ClearWaveform(); }, {"wform 1:0"}},
         {"copy", [](TDesignDoc& d) { d.CopyWaveform(2); }, {"wform 1:3"}},
         {"copy without entry", [](TDesignDoc& d) { d.CopyWaveform(-1); }, {}},
+        {"restore",
+         [](TDesignDoc& d) {
+             const TWformSnapshot before(d.BankMgr().Wform(1, 2));
+             d.RestoreWform(1, 2, before);
+         },
+         {"wform 1:2"}},
         {"new", [](TDesignDoc& d) { d.NewProject(Chip(1)); }, {"replaced"}},
         {"read", [](TDesignDoc& d) { d.ReadProjectBytes(d.ProjectBytes()); }, {"replaced"}},
         {"open",
@@ -506,6 +512,105 @@ TEST(DesignDocTabs, TheCopyDialogsCaptions) {
     EXPECT_FALSE(doc.CopyWaveform(-1)) << "no entry selected";
     EXPECT_FALSE(doc.CopyWaveform(3));
     EXPECT_EQ(doc.ProjectBytes(), before);
+}
+
+// ---- Snapshots
+
+// Undo puts a waveform back from its snapshot: the project then saves the bytes it saved before
+// the edit, whatever the edit was.
+TEST(DesignDocSnapshots, RestoringUndoesEveryKindOfEdit) {
+    struct TCase {
+        const char* Name;
+        int Bank;
+        int Wf;
+        std::function<void(TDesignDoc&)> Edit;
+        std::vector<std::string> Expected; // what restoring it reports
+    };
+    const TCase cases[] = {
+        {"cleared",
+         1,
+         2,
+         [](TDesignDoc& d) {
+             d.SetActiveTab(3);
+             d.ClearWaveform();
+         },
+         {"wform 1:2"}},
+        {"copied onto",
+         1,
+         0,
+         [](TDesignDoc& d) {
+             d.SetActiveTab(4);
+             d.CopyWaveform(0);
+         },
+         {"wform 1:0"}},
+        {"renamed",
+         1,
+         1,
+         [](TDesignDoc& d) { d.SetTabLabel(2, "Renamed"); },
+         {"wform 1:1", "label 2 B2 Single Write"}},
+        {"point deleted",
+         1,
+         3,
+         [](TDesignDoc& d) {
+             TWform& w = d.BankMgr().Wform(1, 3);
+             ASSERT_TRUE(w.DeleteActPt(w.Band(StatusBand).ActPts()[0].get()).Found);
+         },
+         {"wform 1:3"}},
+        {"point moved, not derived",
+         1,
+         3,
+         [](TDesignDoc& d) {
+             TWform& w = d.BankMgr().Wform(1, 3);
+             w.MoveActPt(*w.Band(AddrBand).ActPts()[0], ApLeft(9));
+         },
+         {"wform 1:3"}},
+        {"in a bank not shown",
+         0,
+         1,
+         [](TDesignDoc& d) {
+             d.BankMgr().ClearWform(0, 1);
+             d.BankMgr().SetWformName(0, 1, "Gone");
+         },
+         {"wform 0:1"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDesignDoc doc;
+        BuildSampleDesign(doc, {.Banks = 2});
+        doc.SelectBank(1);
+        const std::vector<std::uint8_t> before = doc.ProjectBytes();
+        const TWformSnapshot snapshot(doc.BankMgr().Wform(c.Bank, c.Wf));
+        c.Edit(doc);
+        ASSERT_NE(doc.ProjectBytes(), before);
+
+        TRecorder recorder;
+        doc.SetObserver(&recorder);
+        doc.RestoreWform(c.Bank, c.Wf, snapshot);
+        EXPECT_EQ(recorder.Events, c.Expected);
+        EXPECT_EQ(doc.ProjectBytes(), before);
+        EXPECT_EQ(TWformSnapshot(doc.BankMgr().Wform(c.Bank, c.Wf)), snapshot);
+        doc.SetObserver(nullptr);
+    }
+}
+
+// The editor shows the restored waveform with the rows it has now.
+TEST(DesignDocSnapshots, ARestoredWaveformIsShownWithTodaysRows) {
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 1});
+    const TWformSnapshot snapshot(doc.BankMgr().Wform(0, 1));
+    TCtrlLinesConfig ctl = doc.Config().Ctl();
+    ctl.SetCtlLineEnabled(2, false);
+    doc.CommitCtrlLinesDialog(ctl);
+    doc.BankMgr().ClearWform(0, 1);
+
+    doc.RestoreWform(0, 1, snapshot);
+    const TWform& wform = doc.BankMgr().Wform(0, 1);
+    ASSERT_FALSE(wform.Band(FirstCtrlBand + 2).Empty());
+    for (int band = 0; band < BandCount; ++band) {
+        for (const auto& pt : wform.Band(band).ActPts()) {
+            EXPECT_EQ(pt->Visible, band != FirstCtrlBand + 2) << "band " << band;
+        }
+    }
 }
 
 } // namespace
