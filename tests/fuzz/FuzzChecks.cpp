@@ -5,6 +5,7 @@
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
 #include "TarvError.h"
+#include "WformSnapshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,43 @@ void Finding(const std::string& what) {
     std::abort();
 }
 
+namespace {
+
+// Every waveform put back from its snapshot saves as it did, in a waveform of its own and in
+// itself; the design then writes the same project file.
+void CheckSnapshots(TDesignDoc& doc, const std::vector<std::uint8_t>& written) {
+    TWformSnapshot snap;
+    TWform copy;
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> after;
+    for (int bank = 0; bank < BankCount; ++bank) {
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            TWform& wform = doc.BankMgr().Wform(bank, wf);
+            before.clear();
+            SaveWform(before, wform);
+            snap.Take(wform);
+            snap.Restore(copy);
+            after.clear();
+            SaveWform(after, copy);
+            if (after != before) {
+                Finding("waveform " + std::to_string(wf) + " of bank " + std::to_string(bank) +
+                        " restored from its snapshot saves differently: first difference at " +
+                        "byte " + std::to_string(FirstDifference(before, after)) +
+                        " of its record");
+            }
+            snap.Restore(wform);
+        }
+    }
+    const std::vector<std::uint8_t> again = doc.ProjectBytes();
+    if (again != written) {
+        Finding("the design restored from the snapshots of its waveforms writes another project "
+                "file: first difference at byte offset " +
+                std::to_string(FirstDifference(written, again)));
+    }
+}
+
+} // namespace
+
 void CheckCompileAndReadBack(TDesignDoc& doc) {
     TCompileResult compiled;
     try {
@@ -106,6 +144,7 @@ void CheckCompileAndReadBack(TDesignDoc& doc) {
         return;
     }
     const std::vector<std::uint8_t> written = doc.ProjectBytes();
+    CheckSnapshots(doc, written);
 
     TDesignDoc again;
     again.FirstShow();

@@ -20,7 +20,8 @@ namespace fuzz {
 // `doc` holds an accepted design (read from a project file or rebuilt from an image). Compiles
 // it, writes its project file and reads that file into a second document started as the program
 // starts: the file must be accepted, must write back byte for byte, and must compile to the same
-// result and image. A TTarvError from compiling `doc` itself is a reported error, not a finding.
+// result and image. Each of its waveforms restored from a snapshot must save as before. A
+// TTarvError from compiling `doc` itself is a reported error, not a finding.
 void CheckCompileAndReadBack(TDesignDoc& doc);
 
 // `image` is any image. Generates its source and imports that into a cleared image: a RYN2
