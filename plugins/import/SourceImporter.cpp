@@ -1,14 +1,13 @@
 #include "SourceImporter.h"
 
+#include "FileIo.h"
 #include "ImageFields.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <streambuf>
+#include <vector>
 
 namespace tarv {
 
@@ -61,6 +60,33 @@ std::uint8_t ConvertHexRun(std::string_view run) {
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
+// A read-only stream over text in memory, so that the scanner reads it where it is. Reading
+// never writes through the buffer's pointers.
+class TTextBuffer : public std::streambuf {
+public:
+    explicit TTextBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode which) override {
+        const off_type size = egptr() - eback();
+        const off_type base = dir == std::ios_base::beg   ? 0
+                              : dir == std::ios_base::cur ? gptr() - eback()
+                                                          : size;
+        if ((which & std::ios_base::in) == 0 || base + off < 0 || base + off > size) {
+            return pos_type(off_type(-1));
+        }
+        setg(eback(), eback() + base + off, egptr());
+        return pos_type(base + off);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
+
 // A label ending in a digit, such as "// Wave 2" or "// RDY5".
 std::string Label(std::string_view prefix, int digit) {
     std::string label(prefix);
@@ -73,13 +99,33 @@ std::string Label(std::string_view prefix, int digit) {
 // ---- TSourceScanner --------------------------------------------------------------------------
 
 bool TSourceScanner::ReadLine() {
-    if (atEnd_ || !std::getline(in_, line_)) {
+    line_.clear();
+    // The line is read in pieces, of which only the first MaxSourceLineBytes characters are kept.
+    char piece[1024];
+    std::size_t length = 0;
+    bool read = false;
+    while (!atEnd_) {
+        in_.getline(piece, sizeof piece);
+        const auto got = static_cast<std::size_t>(in_.gcount());
+        read = read || got > 0;
+        // A good stream extracted the line feed too; a full piece leaves the line unfinished.
+        const std::size_t stored = in_.good() ? got - 1 : got;
+        const bool unfinished = in_.fail() && !in_.eof() && got == sizeof piece - 1;
+        line_.append(piece, std::min(stored, MaxSourceLineBytes - line_.size()));
+        length += stored;
+        if (unfinished) {
+            in_.clear();
+            continue;
+        }
+        atEnd_ = !in_.good();
+        break;
+    }
+    if (!read) {
         atEnd_ = true;
-        line_.clear();
         Forget();
         return false;
     }
-    if (!line_.empty() && line_.back() == '\r') {
+    if (length == line_.size() && !line_.empty() && line_.back() == '\r') {
         line_.pop_back();
     }
     if (limited_ && line_.find(limit_) != std::string::npos) {
@@ -236,31 +282,35 @@ bool ReadArrays(TSourceScanner& scanner, DataImage& image) {
 bool ReadSource(std::istream& in, DataImage& image) {
     TARV_SetU32(image.ChipFamily, 0);
     image.EnabledBanks = 1;
-    try {
-        TSourceScanner scanner(in);
-        return ReadNames(scanner, image) && ReadArrays(scanner, image) &&
-               scanner.FindFromStart("TarvInit(void)");
-    } catch (const std::exception&) {
-        return false; // a line too long to hold in memory, or a failing stream
-    }
+    TSourceScanner scanner(in);
+    return ReadNames(scanner, image) && ReadArrays(scanner, image) &&
+           scanner.FindFromStart("TarvInit(void)");
 }
 
 bool ReadSourceText(std::string_view text, DataImage& image) {
-    std::istringstream in{std::string(text)};
+    TTextBuffer buffer(text);
+    std::istream in(&buffer);
     return ReadSource(in, image);
 }
 
-bool ReadSourceFile(const std::string& path, DataImage& image) {
-    // Only plain files: a FIFO would block the open and a device could stream without end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return false;
+TSourceFileResult ReadSourceFile(const std::string& path, DataImage& image) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    std::uintmax_t size = 0;
+    if (!ReadRegularFile(path, MaxSourceFileBytes, bytes, reason, &size)) {
+        if (size > MaxSourceFileBytes) {
+            return {TSourceFileResult::Refused,
+                    "it holds " + std::to_string(size) + " bytes, more than the " +
+                        std::to_string(MaxSourceFileBytes) + " a TARV source file may have"};
+        }
+        return {TSourceFileResult::Unreadable, reason};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ReadSourceText(text, image)) {
+        return {TSourceFileResult::Refused,
+                "it is not a RYN TARV source file the importer can read"};
     }
-    return ReadSource(in, image);
+    return {};
 }
 
 } // namespace tarv

@@ -15,6 +15,15 @@
 
 namespace tarv {
 
+// The largest source file the importer reads. A source the generator writes is 18 to 26 KB;
+// anything far larger is no such source, and reading it whole would only cost memory.
+inline constexpr std::size_t MaxSourceFileBytes = 1024 * 1024;
+
+// The longest line the scanner keeps. The generator's lines are under 100 characters; of a longer
+// line only the first this many characters are kept and searched, so a line of any length costs
+// no more memory than this.
+inline constexpr std::size_t MaxSourceLineBytes = 4096;
+
 // Reads a text line by line (line ends removed: LF, and a CR just before it) and finds marker
 // texts in it. After a successful search it remembers where the match is in the current line.
 class TSourceScanner {
@@ -88,13 +97,26 @@ bool ReadArrays(TSourceScanner& scanner, DataImage& image);
 
 // The whole import: ChipFamily 0, EnabledBanks 1, then the names, the arrays and the RYN routine
 // heading. True only if all three succeed. ImageLength is not touched, nor is anything the source
-// does not give; after a failure the image may be partly written.
+// does not give; after a failure the image may be partly written. Running out of memory is no
+// answer about the text: it throws std::bad_alloc.
 bool ReadSource(std::istream& in, DataImage& image);
 
-// ReadSource over a text held in memory.
+// ReadSource over a text held in memory, read where it is.
 bool ReadSourceText(std::string_view text, DataImage& image);
 
-// ReadSource over the file at `path`; false when it is not a plain file or cannot be read.
-bool ReadSourceFile(const std::string& path, DataImage& image);
+// What ReadSourceFile made of a file.
+struct TSourceFileResult {
+    enum TStatus {
+        Imported,
+        Unreadable, // missing, unreadable or not a regular file (a FIFO, a device)
+        Refused,    // far larger than a source, or not a source the importer can read
+    };
+    TStatus Status = Imported;
+    std::string Reason; // why, in a few words, when not imported
+    explicit operator bool() const { return Status == Imported; }
+};
+
+// ReadSource over the regular file at `path`, of at most MaxSourceFileBytes.
+TSourceFileResult ReadSourceFile(const std::string& path, DataImage& image);
 
 } // namespace tarv

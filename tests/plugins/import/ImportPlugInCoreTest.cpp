@@ -87,10 +87,14 @@ TEST(ImportExecute, ReadsTheChosenFile) {
         std::ofstream out(path, std::ios::binary);
         out << test::RynFixture;
     }
+    // A file far larger than a source is refused without being read (sparse: no disk used).
+    const std::string large = path + ".large";
+    std::ofstream(large, std::ios::binary) << test::RynFixture;
+    ASSERT_EQ(::truncate(large.c_str(), off_t(4) << 30), 0);
     const struct {
         std::string chosen;
         std::int32_t result;
-    } cases[] = {{path, 1}, {path + ".missing", 0}};
+    } cases[] = {{path, 1}, {path + ".missing", 0}, {large, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         DataImage image;
@@ -98,10 +102,11 @@ TEST(ImportExecute, ReadsTheChosenFile) {
         TARV_SetU32(image.ImageLength, ImageSize);
         EXPECT_EQ(ExecuteImport(&image, [&c] { return std::optional<std::string>(c.chosen); }),
                   c.result);
-        EXPECT_EQ(image.EnabledBanks, c.result); // a file that cannot be opened sets nothing
+        EXPECT_EQ(image.EnabledBanks, c.result); // a file that is not read sets nothing
         EXPECT_EQ(std::string(image.BankImage[0].WaveName[0]), c.result ? "SnglRd" : "");
     }
     std::remove(path.c_str());
+    std::remove(large.c_str());
 }
 
 } // namespace

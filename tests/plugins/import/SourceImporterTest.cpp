@@ -10,8 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,36 @@ TEST(SourceScanner, LimitEndsSearchesAtTheLimitLineUntilFindFromStart) {
     EXPECT_FALSE(scanner.FindNext("three"));
     ASSERT_TRUE(scanner.FindFromStart("x"));
     ASSERT_TRUE(scanner.FindNext("three"));
+}
+
+// Lines of every length around the pieces they are read in, with either line end or none, read
+// back as they are; a line longer than the bound keeps its first MaxSourceLineBytes characters,
+// and what stands past them is not found.
+TEST(SourceScanner, ReadsLinesOfAnyLengthKeepingAtMostTheBound) {
+    for (const std::size_t length :
+         {std::size_t(0), std::size_t(1), std::size_t(1022), std::size_t(1023), std::size_t(1024),
+          std::size_t(2047), MaxSourceLineBytes - 1, MaxSourceLineBytes}) {
+        for (const char* end : {"\n", "\r\n", ""}) {
+            SCOPED_TRACE(std::to_string(length) + (*end == '\r' ? " CR LF" : *end ? " LF" : ""));
+            const std::string line = "=" + std::string(length - (length > 0 ? 1 : 0), 'x');
+            std::istringstream in("head\n" + line.substr(0, length) + end);
+            TSourceScanner scanner(in);
+            ASSERT_TRUE(scanner.FindFromStart("head"));
+            if (length > 0) {
+                ASSERT_TRUE(scanner.FindNext("="));
+                EXPECT_EQ(scanner.CurrentLine(), line.substr(0, length));
+            }
+            EXPECT_FALSE(scanner.FindNext("y"));
+        }
+    }
+    const std::string longLine = "// Wave 0" + std::string(10 * MaxSourceLineBytes, ' ') + "past";
+    std::istringstream in(longLine + "\r\nnext line\n");
+    TSourceScanner scanner(in);
+    ASSERT_TRUE(scanner.FindFromStart("// Wave 0"));
+    EXPECT_EQ(scanner.CurrentLine(), longLine.substr(0, MaxSourceLineBytes));
+    EXPECT_FALSE(scanner.FindFromStart("past"));
+    ASSERT_TRUE(scanner.FindFromStart("next"));
+    EXPECT_EQ(scanner.CurrentLine(), "next line");
 }
 
 // ---- ReadName / ReadCtlName ------------------------------------------------------------------
@@ -489,9 +521,54 @@ TEST(ReadSourceFile, ReadsAFileAndRefusesWhatCannotBeRead) {
     for (const std::string& bad : {path, dir, std::string(), fifo, std::string("/dev/zero")}) {
         SCOPED_TRACE(bad);
         DataImage untouched = ClearedImage();
-        EXPECT_FALSE(ReadSourceFile(bad, untouched));
+        const TSourceFileResult result = ReadSourceFile(bad, untouched);
+        EXPECT_EQ(result.Status, TSourceFileResult::Unreadable);
+        EXPECT_FALSE(result.Reason.empty());
+        ExpectSameImage(untouched, ClearedImage());
     }
     std::remove(fifo.c_str());
+}
+
+// A file far larger than any source is refused at once with its size, without being read (a
+// sparse file costs no disk); a source padded up to the bound still imports.
+TEST(ReadSourceFile, RefusesAFileFarLargerThanASourceSayingItsSize) {
+    const std::string path =
+        ::testing::TempDir() + "/import_large_" + std::to_string(::getpid()) + ".c";
+    std::string padded(RynFixture);
+    padded += "// " + std::string(MaxSourceFileBytes - padded.size() - 4, '.') + "\n";
+    ASSERT_EQ(padded.size(), MaxSourceFileBytes);
+    std::ofstream(path, std::ios::binary) << padded;
+    DataImage image = ClearedImage();
+    EXPECT_TRUE(ReadSourceFile(path, image));
+    ExpectSameImage(image, FixtureImage());
+
+    for (const off_t size : {off_t(MaxSourceFileBytes) + 1, off_t(2) << 30}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+        DataImage untouched = ClearedImage();
+        const TSourceFileResult result = ReadSourceFile(path, untouched);
+        EXPECT_EQ(result.Status, TSourceFileResult::Refused);
+        EXPECT_EQ(result.Reason, "it holds " + std::to_string(size) +
+                                     " bytes, more than the 1048576 a TARV source file may have");
+        ExpectSameImage(untouched, ClearedImage());
+    }
+    std::remove(path.c_str());
+}
+
+// Running out of memory while the text is read is no answer about the text: it is not turned
+// into "not a source".
+TEST(ReadSource, LetsRunningOutOfMemoryThrough) {
+    struct TFailingBuffer : std::streambuf {
+        int_type underflow() override { throw std::bad_alloc(); }
+        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+            return 0;
+        }
+        pos_type seekpos(pos_type, std::ios_base::openmode) override { return 0; }
+    } buffer;
+    std::istream in(&buffer);
+    in.exceptions(std::ios::badbit);
+    DataImage image = ClearedImage();
+    EXPECT_THROW(ReadSource(in, image), std::bad_alloc);
 }
 
 } // namespace
