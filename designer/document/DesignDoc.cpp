@@ -558,10 +558,15 @@ bool TDesignDoc::OpenProjectFile(const std::string& path) {
     if (!ReadRegularFile(path, MaxProjectFileBytes, bytes, reason)) {
         throw TTarvError("Cannot read the project file \"" + path + "\": " + reason + ".");
     }
+    OpenProjectBytes(path, bytes);
+    return true;
+}
+
+void TDesignDoc::OpenProjectBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    TNotifyScope scope(*this);
     ReadProjectBytes(bytes);
     ProjectPath_ = path;
     SetProjectTitle();
-    return true;
 }
 
 void TDesignDoc::ReadProjectBytes(std::span<const std::uint8_t> bytes) {

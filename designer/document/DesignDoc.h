@@ -208,6 +208,9 @@ public:
     // (throws TTarvError for a damaged file, changing nothing), apply the header and the bank
     // section, show the current bank. The project path and the title are not touched.
     void ReadProjectBytes(std::span<const std::uint8_t> bytes);
+    // What OpenProjectFile does once it has read the file at `path`: ReadProjectBytes, then the
+    // path becomes the project path and the title the project title.
+    void OpenProjectBytes(const std::string& path, std::span<const std::uint8_t> bytes);
     // The Open command once the user chose `path`: a file that has disappeared still becomes the
     // project path (and the title shows it), as the command sets the path before reading.
     void Open(const std::string& path);

@@ -1,6 +1,7 @@
 #include "Tarvc.h"
 
 #include "DesignDoc.h"
+#include "FileIo.h"
 #include "ImageFields.h"
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
@@ -8,16 +9,13 @@
 #include "TarvError.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #ifndef TARVC_VERSION
 #error "TARVC_VERSION must be defined by the build"
@@ -43,68 +41,25 @@ struct TCommand {
 
 // ---- File helpers ---------------------------------------------------------------------------
 
-std::string ErrnoText(int error) {
-    return std::strerror(error);
-}
-
-// Opens `path` for reading; fails with a message for a missing, unreadable or non-regular file.
-int OpenInput(const std::string& path, std::string& message) {
-    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        message = "cannot read '" + path + "': " + ErrnoText(errno);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        message = "cannot read '" + path + "': not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Reads the data image at `path`, which must hold exactly ImageSize bytes.
 bool ReadImageFile(const std::string& path, DataImage& image, std::string& message) {
-    const int fd = OpenInput(path, message);
-    if (fd < 0) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    std::uintmax_t size = 0;
+    const bool read = ReadRegularFile(path, ImageSize, bytes, reason, &size);
+    if (!read && size <= ImageSize) {
+        message = "cannot read '" + path + "': " + reason;
         return false;
     }
-    std::array<unsigned char, ImageSize + 1> buffer{};
-    size_t total = 0;
-    bool ok = true;
-    // One byte more than an image holds tells a longer file from an exact one.
-    while (total < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - total);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            message = "cannot read '" + path + "': " + ErrnoText(errno);
-            ok = false;
-            break;
-        }
-        if (n == 0) {
-            break;
-        }
-        total += static_cast<size_t>(n);
-    }
-    struct stat info {};
-    const bool haveSize = ::fstat(fd, &info) == 0;
-    ::close(fd);
-    if (!ok) {
-        return false;
-    }
-    if (total != ImageSize) {
-        const auto size = haveSize && total > ImageSize ? static_cast<long long>(info.st_size)
-                                                        : static_cast<long long>(total);
-        message = "'" + path + "' is not a data image: it holds " + std::to_string(size) +
-                  " bytes, a data image exactly " + std::to_string(ImageSize);
+    if (bytes.size() != ImageSize) {
+        message = "'" + path + "' is not a data image: it holds " +
+                  std::to_string(read ? bytes.size() : size) + " bytes, a data image exactly " +
+                  std::to_string(ImageSize);
         return false;
     }
     // DataImage is declared as bytes only (no padding), so the file is its exact byte layout.
     static_assert(sizeof(DataImage) == ImageSize);
-    std::memcpy(&image, buffer.data(), ImageSize);
+    std::memcpy(&image, bytes.data(), ImageSize);
     return true;
 }
 
@@ -144,18 +99,15 @@ int RunGenerate(const TJob& job, std::ostream& err) {
 }
 
 int RunImport(const TJob& job, std::ostream& err) {
-    std::string message;
-    const int fd = OpenInput(job.Input, message);
-    if (fd < 0) {
-        err << "tarvc: " << message << '\n';
-        return TarvcFailed;
-    }
-    ::close(fd);
     DataImage image{};
     TARV_SetU32(image.ImageLength, ImageSize);
-    if (!ReadSourceFile(job.Input, image)) {
-        err << "tarvc: cannot import '" << job.Input
-            << "': it is not a RYN TARV source file the importer can read\n";
+    const TSourceFileResult result = ReadSourceFile(job.Input, image);
+    if (result.Status == TSourceFileResult::Unreadable) {
+        err << "tarvc: cannot read '" << job.Input << "': " << result.Reason << '\n';
+        return TarvcFailed;
+    }
+    if (!result) {
+        err << "tarvc: cannot import '" << job.Input << "': " << result.Reason << '\n';
         return TarvcFailed;
     }
     return WriteOutput(job, ImageBytes(image), err);
@@ -164,19 +116,15 @@ int RunImport(const TJob& job, std::ostream& err) {
 // A freshly started Designer that opens the project at `path`: creation, the first show with the
 // initial chip, then the project read and its current bank shown.
 bool OpenProject(TDesignDoc& doc, const std::string& path, std::ostream& err) {
-    std::string message;
-    const int fd = OpenInput(path, message);
-    if (fd < 0) {
-        err << "tarvc: " << message << '\n';
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadRegularFile(path, MaxProjectFileBytes, bytes, reason)) {
+        err << "tarvc: cannot read '" << path << "': " << reason << '\n';
         return false;
     }
-    ::close(fd);
     doc.FirstShow();
     try {
-        if (!doc.OpenProjectFile(path)) {
-            err << "tarvc: cannot read '" << path << "': " << ErrnoText(ENOENT) << '\n';
-            return false;
-        }
+        doc.OpenProjectBytes(path, bytes);
     } catch (const TTarvError& error) {
         err << "tarvc: " << error.what() << '\n';
         return false;
@@ -359,6 +307,9 @@ int RunTarvc(std::span<const std::string> args, std::ostream& out, std::ostream&
     // loop shows it, rather than ending the program.
     try {
         return command->Run(TJob{*input, *output}, err);
+    } catch (const std::bad_alloc&) {
+        err << "tarvc: out of memory\n";
+        return TarvcFailed;
     } catch (const std::exception& error) {
         err << "tarvc: " << error.what() << '\n';
         return TarvcFailed;

@@ -190,11 +190,26 @@ TEST_F(TarvcTest, ImportReadsBackWhatGenerateWrote) {
 TEST_F(TarvcTest, ImportFailuresExitWith1AndWriteNothing) {
     Write(PathOf("junk.c"), "int main(void) { return 0; }\r\n");
     fs::create_directories(Dir / "folder.c");
-    for (const char* input : {"missing.c", "folder.c", "junk.c"}) {
-        const TResult result = Tarvc({"import", PathOf(input), "-o", PathOf("out.bin")});
-        EXPECT_EQ(result.Exit, 1) << input;
-        EXPECT_FALSE(result.Err.empty()) << input;
-        EXPECT_FALSE(fs::exists(PathOf("out.bin"))) << input;
+    // Far larger than any source: refused at once by its size (sparse, so it costs no disk).
+    Write(PathOf("huge.c"), GenerateSource(*test::RynImage()));
+    fs::resize_file(Dir / "huge.c", std::uintmax_t(2) << 30);
+    const struct {
+        const char* Input;
+        std::string Message;
+    } cases[] = {
+        {"missing.c", "cannot read '" + PathOf("missing.c") + "': No such file or directory\n"},
+        {"folder.c", "cannot read '" + PathOf("folder.c") + "': not a regular file\n"},
+        {"junk.c", "cannot import '" + PathOf("junk.c") +
+                       "': it is not a RYN TARV source file the importer can read\n"},
+        {"huge.c", "cannot import '" + PathOf("huge.c") +
+                       "': it holds 2147483648 bytes, more than the 1048576 a TARV source file "
+                       "may have\n"},
+    };
+    for (const auto& c : cases) {
+        const TResult result = Tarvc({"import", PathOf(c.Input), "-o", PathOf("out.bin")});
+        EXPECT_EQ(result.Exit, 1) << c.Input;
+        EXPECT_EQ(result.Err, "tarvc: " + c.Message) << c.Input;
+        EXPECT_FALSE(fs::exists(PathOf("out.bin"))) << c.Input;
     }
 }
 
