@@ -161,6 +161,10 @@ public:
     static constexpr TRect DeltaTEdit{16, 386, 89, 21};
     static constexpr TRect BankLabel{130, 388, 200, 17};
 
+    // The decision point dialog opens at the Status row's Left + 280, Top + 220, taken as a
+    // position on the screen.
+    static constexpr TPixel DecisionDialogAt{BandRowLeft + 280, BandTop(StatusBand) + 220};
+
     // ---- Hit-testing
 
     // The band whose row contains y; NoBand when none does.
