@@ -80,6 +80,7 @@ void TWformEditSession::EndGesture() {
     NewPt_.reset();
     DragPt_ = nullptr;
     DragBand_ = NoBand;
+    UndoDataPt_ = nullptr;
 }
 
 void TWformEditSession::SetBandName(int band, std::string name) {
@@ -359,17 +360,26 @@ TEditOutcome TWformEditSession::ReleaseDragging(int x) {
         // Counted with the Terminator as the move leaves it, for every kind of point: a point
         // moved off a trailing decision point adds one.
         Wform_->RebuildTerminator();
+        // The IDLE rules come before the count: an address point moved past every other point
+        // is deleted by them and adds no position. Undo gives back a data code they changed.
+        TActPt* data = Wform_->Band(DataBand).RightMost();
+        const std::uint8_t code = data != nullptr ? data->AsData()->DataCode : 0;
+        const TIdleRulesResult idle = Wform_->ApplyIdleRules();
+        AddIdleRules(out, idle);
+        if (!DragPtInBand()) {
+            EndGesture();
+            return out; // the rules deleted the point itself, and derived the states
+        }
         if (Wform_->CountPositions() > MaxPositions) {
-            // The IDLE rules wait for the answer, so that Undo gives back the model as it was.
             Prompt(out, TEditPromptKind::ErrorDialog, TooManyStates, true);
             Pending_ = TPending::DragTooMany;
+            UndoDataPt_ = idle.DataCodeChanged ? data : nullptr;
+            UndoDataCode_ = code;
             return out;
         }
         if (pt.IsDecision()) {
             SetMark(out, pt.Column(), true);
         }
-        // The IDLE rules may delete the point itself (an address point moved to IDLE).
-        AddIdleRules(out, Wform_->ApplyIdleRules());
         Derive(out);
     } else if (!pt.IsDecision()) {
         out.ModelChanged = moved;
@@ -400,6 +410,10 @@ TEditOutcome TWformEditSession::AnswerErrorDialog(TErrAnswer answer) {
     // A placed point has no location to go back to: its dialog offers Delete only.
     const bool undo = answer == TErrAnswer::Undo && Pending_ != TPending::PlaceTooMany;
     if (undo) {
+        if (UndoDataPt_ != nullptr) {
+            UndoDataPt_->AsData()->DataCode = UndoDataCode_;
+            out.RedrawBands |= BandBit(DataBand);
+        }
         Wform_->MoveActPt(pt, StartLeft_);
         pt.Visible = true;
         out.ModelChanged = true;

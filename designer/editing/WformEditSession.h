@@ -195,6 +195,10 @@ private:
     int DragBand_ = NoBand;
     TStatusActPt* MenuPt_ = nullptr;
     int RightClickX_ = 0;
+    // The data point whose code the IDLE rules changed while "Too Many States." waits, and its
+    // code before; Undo gives it back.
+    TActPt* UndoDataPt_ = nullptr;
+    std::uint8_t UndoDataCode_ = 0;
 };
 
 } // namespace tarv

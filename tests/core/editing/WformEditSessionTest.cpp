@@ -586,6 +586,27 @@ TEST_F(EditSession, DragReleaseAppliesTheIdleRules) {
     EXPECT_EQ(ViewStates(wf), (std::vector<StateView>{St(0, 0, 5), St(1, 5, 2), Idle(7)}));
 }
 
+// An address point dragged to a new position right of every other one stands at IDLE: the IDLE
+// rules delete it before the positions are counted, so there are not too many of them.
+TEST_F(EditSession, AddressPointDraggedPastTheLastPositionGoesBeforeTheCount) {
+    Start({{Ctrl0, 1},
+           {Ctrl0, 2},
+           {Ctrl0, 3},
+           {Ctrl0, 4},
+           {Ctrl0, 5},
+           {Ctrl0, 6},
+           {Ctrl0, 7},
+           {AddrBand, 3}});
+    ASSERT_EQ(wf.CountPositions(), 8);
+    const auto states = ViewStates(wf);
+    TEditOutcome out = Drag(*At(AddrBand, 3), 9);
+    EXPECT_EQ(out.Prompts, (Prompts{Warn(TWform::AddrDeletedWarning)}));
+    EXPECT_FALSE(s.AnswerPending());
+    EXPECT_FALSE(s.Dragging());
+    EXPECT_TRUE(wf.Band(AddrBand).Empty());
+    EXPECT_EQ(ViewStates(wf), states);
+}
+
 struct ConflictCase {
     const char* Name;
     int Band;
@@ -653,9 +674,11 @@ TEST_F(EditSession, DragRefusalsAnswerUndoAndDelete) {
             EXPECT_TRUE(e.AnswerPending());
             EXPECT_EQ(e.MovingPt(), nullptr);
             EXPECT_EQ(e.HiddenPt(), c.Shown[0].Text == S::CannotMove ? pt : nullptr);
-            // Nothing derived, and the IDLE rules wait.
+            // Nothing derived; the IDLE rules have run (the data point moved to IDLE stops
+            // fetching the next FIFO data) and Undo gives their change back.
             EXPECT_EQ(ViewStates(w), states);
-            EXPECT_EQ(w.Band(DataBand).RightMost()->AsData()->DataCode, DataCodes::ActivateNext);
+            EXPECT_EQ(w.Band(DataBand).RightMost()->AsData()->DataCode,
+                      c.Band == DataBand ? DataCodes::ActivateSame : DataCodes::ActivateNext);
             // The decision point in column 4 has its mark unless it is the one dragged.
             EXPECT_EQ(e.ClockMarks().Marked(4), c.Band != StatusBand);
             EXPECT_FALSE(e.ClockMarks().Marked(15));
