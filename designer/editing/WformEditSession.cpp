@@ -156,6 +156,7 @@ TEditOutcome TWformEditSession::DeleteActPt(TActPt& pt, bool redrawBand) {
         return out;
     }
     DeleteInto(out, pt, redrawBand);
+    Redrawn(out);
     return out;
 }
 
@@ -326,16 +327,26 @@ TEditOutcome TWformEditSession::Move(int x) {
 }
 
 TEditOutcome TWformEditSession::Release(int x) {
+    TEditOutcome out;
     if (Pending_ != TPending::None) {
-        return {};
+        return out;
     }
     if (Placing_) {
-        return ReleasePlacing();
+        out = ReleasePlacing();
+    } else if (Dragging_) {
+        out = ReleaseDragging(ClampX(x));
     }
-    if (Dragging_) {
-        return ReleaseDragging(ClampX(x));
+    Redrawn(out);
+    return out;
+}
+
+void TWformEditSession::Redrawn(const TEditOutcome& out) {
+    // Drawing a control band sets its points' output bits from their levels.
+    for (int band = FirstCtrlBand; band < BandCount; ++band) {
+        if ((out.RedrawBands & BandBit(band)) != 0) {
+            Wform_->UpdateOutputBits(band);
+        }
     }
-    return {};
 }
 
 TEditOutcome TWformEditSession::ReleaseDragging(int x) {
@@ -426,6 +437,7 @@ TEditOutcome TWformEditSession::AnswerErrorDialog(TErrAnswer answer) {
         DeleteInto(out, pt, true);
     }
     EndGesture();
+    Redrawn(out);
     return out;
 }
 

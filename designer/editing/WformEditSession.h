@@ -174,6 +174,8 @@ private:
     void EndGesture();
 
     void DeleteInto(TEditOutcome& out, TActPt& pt, bool redrawBand);
+    // The model's part of redrawing the bands an outcome names.
+    void Redrawn(const TEditOutcome& out);
     void Derive(TEditOutcome& out);
     void AddIdleRules(TEditOutcome& out, const TIdleRulesResult& idle);
     void SetMark(TEditOutcome& out, int column, bool marked);

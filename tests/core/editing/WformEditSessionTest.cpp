@@ -249,6 +249,15 @@ TEST_F(EditSession, NewPointTakesItsValueFromTheBandsRightMostPoint) {
         const TActPt& pt = *e.MovingPt();
         const std::uint8_t value = pt.AsCtrl() ? pt.AsCtrl()->Level : pt.AsData()->DataCode;
         EXPECT_EQ(value, c.Expected) << "band " << c.Band << " right-most " << int(c.RightMost);
+        // Once placed, its band is drawn again, which gives a control point its output bit.
+        e.Move(X(8));
+        const TEditOutcome out = e.Release(X(8));
+        const TActPt* placed = w.Band(c.Band).FindAt(ApLeft(8));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NE(out.RedrawBands & (1u << c.Band), 0u);
+        if (const TCtrlActPt* ctrl = placed->AsCtrl()) {
+            EXPECT_EQ(ctrl->OutputBit, c.Expected == CtlLevels::High ? 1 : 0);
+        }
     }
 }
 
