@@ -6,7 +6,8 @@
 // Projects: a new project saved at once, designed RYN and RYN2 (tri-state) projects, and damaged
 // files made from them. Images: compiled ones, a cleared one, one of all 0xFF bytes and one as
 // the import plug-in makes it from the exported source. Sources: the export plug-in's files for
-// the compiled images, one with LF line ends, one without its wave names, one cut short.
+// the compiled images, one with LF line ends, one without its wave names, one with a line far
+// longer than the importer keeps, one cut short.
 // HEXPACK inputs: a command line, a line feed and the source: the SDCC-built firmware of the
 // HEXPACK tests with every output type, and raw bytes loaded from one of them.
 
@@ -199,6 +200,11 @@ void MakeSeeds(const fs::path& dir) {
     WriteText(sources / "generated-ryn-no-wave-names.c",
               Without(rynSource, "// TARV Wave Names", "// TARV Ctrl Outputs"));
     WriteText(sources / "damaged-truncated.c", rynSource.substr(0, rynSource.size() * 3 / 4));
+    // A comment line longer than the importer keeps of a line, ahead of the arrays.
+    std::string longLine = rynSource;
+    longLine.insert(longLine.find("// TARV Program Code"),
+                    "// " + std::string(3 * tarv::MaxSourceLineBytes, '-') + "\r\n");
+    WriteText(sources / "generated-ryn-long-line.c", longLine);
 
     MakeHexpackSeeds(hexpack);
 }
