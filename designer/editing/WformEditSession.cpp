@@ -421,7 +421,7 @@ TEditOutcome TWformEditSession::AnswerErrorDialog(TErrAnswer answer) {
     // A placed point has no location to go back to: its dialog offers Delete only.
     const bool undo = answer == TErrAnswer::Undo && Pending_ != TPending::PlaceTooMany;
     if (undo) {
-        if (UndoDataPt_ != nullptr) {
+        if (UndoDataPt_ != nullptr && Wform_->Band(DataBand).RightMost() == UndoDataPt_) {
             UndoDataPt_->AsData()->DataCode = UndoDataCode_;
             out.RedrawBands |= BandBit(DataBand);
         }
