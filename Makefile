@@ -1,13 +1,17 @@
 # Thin wrapper over CMake. `make` builds, `make test` installs what is missing, builds and runs
-# every test, `make bench` runs the benchmarks, `make fuzz` runs the fuzzers.
+# every test, `make test-sanitize` does the same in a second tree with the address and
+# undefined-behaviour sanitizers, `make bench` runs the benchmarks, `make fuzz` runs the fuzzers.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SANITIZE_BUILD_DIR ?= build-asan
+# ON or OFF sets TARV_WERROR (warnings are errors) for the build; empty keeps the tree's setting.
+WERROR ?=
 
-.PHONY: all deps configure build test bench fuzz run format clean
+.PHONY: all deps configure build test test-sanitize bench fuzz run format clean
 
 all: build
 
@@ -15,14 +19,28 @@ deps:
 	@scripts/install-deps
 
 configure:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		$(if $(WERROR),-DTARV_WERROR=$(WERROR)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Development and CI build with warnings as errors.
 test: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build WERROR=ON
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every test built with ASan and UBSan and run with leak checking; a leak, a memory fault or
+# undefined behaviour fails the test it happens in. Only the Qt libraries' own leaks are
+# suppressed (tests/sanitize/lsan.supp).
+test-sanitize: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=1:strict_init_order=1
+test-sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+test-sanitize: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD_DIR) -C tests/sanitize/SanitizeBuild.cmake -DTARV_WERROR=ON \
+		>/dev/null
+	@cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	@cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench:
 	@scripts/install-deps --bench
@@ -40,11 +58,13 @@ fuzz:
 	@tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
 run: deps
-	@echo "The Designer program is not built yet; 'make run' will build and start it once it exists." >&2
-	@exit 1
+	@$(MAKE) --no-print-directory build WERROR=OFF
+	@if [ -x $(BUILD_DIR)/bin/Designer ]; then exec $(BUILD_DIR)/bin/Designer; fi; \
+	echo "The Designer program is not built yet; 'make run' will start it once it exists." >&2; \
+	exit 1
 
 format:
 	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)

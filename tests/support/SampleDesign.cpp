@@ -97,8 +97,11 @@ void BuildSampleDesign(TDesignDoc& doc, const TSampleOptions& options) {
     TWformBankMgr& banks = doc.BankMgr();
     for (int b = 0; b < options.Banks; ++b) {
         doc.ShowBank(b, BankCaption(b));
+        std::string bank = "B";
+        bank += std::to_string(b + 1);
+        bank += ' ';
         for (int wf = 0; wf < WformsPerBank; ++wf) {
-            banks.SetWformName(b, wf, "B" + std::to_string(b + 1) + " " + DefaultWformName(wf));
+            banks.SetWformName(b, wf, bank + DefaultWformName(wf));
             DesignWform(banks.Wform(b, wf), b, wf, options);
         }
     }

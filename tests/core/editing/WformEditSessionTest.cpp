@@ -51,11 +51,11 @@ StateView Idle(int column) {
     return {"IDLE", column, CycleCount - column, false, ""};
 }
 StateView St(int index, int column, int cycles) {
-    return {"s" + std::to_string(index), column, cycles, false,
+    return {std::string("s").append(std::to_string(index)), column, cycles, false,
             cycles == 1 ? "1 cycle" : std::to_string(cycles) + " cycles"};
 }
 StateView Decision(int index, int column, int cycles = 1) {
-    return {"s" + std::to_string(index), column, cycles, true, "Indefinite"};
+    return {std::string("s").append(std::to_string(index)), column, cycles, true, "Indefinite"};
 }
 
 // Pointer x on the graticule line of a column.

@@ -43,6 +43,7 @@ protected:
         }
         Library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(Library, nullptr) << ::dlerror();
+        KeepOpenMpLoaded();
         GetIdentity = reinterpret_cast<TARV_PlugInGetIdentityFunc>(
             ::dlsym(Library, TARV_PLUGIN_GET_IDENTITY_NAME));
         Execute =
@@ -54,6 +55,15 @@ protected:
         if (Library != nullptr) {
             ::dlclose(Library);
         }
+    }
+
+    // The plug-ins bring Qt, whose hashing library starts the OpenMP runtime; its start-up
+    // allocation is referenced only from the runtime's own data. This host, unlike the Designer,
+    // has no Qt of its own, so unloading a plug-in would unload the runtime too and the leak
+    // checker would report that allocation, in a library it can no longer name. Only the runtime
+    // stays loaded; the plug-in and Qt are still unloaded.
+    static void KeepOpenMpLoaded() {
+        ::dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 
     void* Library = nullptr;
