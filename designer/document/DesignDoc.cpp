@@ -521,11 +521,16 @@ void TDesignDoc::CommitIdleOfActiveTab() {
 
 // ---- Start-up and project commands ------------------------------------------------------------
 
-void TDesignDoc::FirstShow() {
+bool TDesignDoc::FirstShow() {
+    if (!FirstShowPending_) {
+        return false;
+    }
+    FirstShowPending_ = false;
     TNotifyScope scope(*this);
     const TInterfaceConfig before = Config_;
     Config_.FirstShow();
     Pending_.Config |= ChangedParts(before, Config_);
+    return true;
 }
 
 void TDesignDoc::NewProject(const TChipSelection& chip) {

@@ -190,8 +190,10 @@ public:
     // ---- Start-up and project commands
 
     // The one-time initialisation of the first show, up to opening the start-up project: the
-    // chip applied to the busses and lines and the slave label "Un-named".
-    void FirstShow();
+    // chip applied to the busses and lines and the slave label "Un-named". Only the first call
+    // does it and returns true; the window may be shown again (restored after being minimised),
+    // and the start-up project is opened only when this returned true.
+    bool FirstShow();
 
     // New, after the user confirmed and accepted `chip` in the chip dialog: the chip's clock
     // layouts, name reset flags, the chip applied, the new project's clock, slave "Un-named", no
@@ -327,6 +329,7 @@ private:
     std::array<int, WformsPerBank> ShownBank_{-1, -1, -1, -1};
     int ActiveTab_ = FirstWformTab;
     int CheckedBank_ = 0;
+    bool FirstShowPending_ = true;
 
     TDesignDocObserver* Observer_ = nullptr;
     int NotifyDepth_ = 0;

@@ -232,8 +232,22 @@ TEST(DesignDocNotify, TheFirstShowLaysOutTheLinesAndNamesTheSlave) {
     TDesignDoc doc;
     TRecorder recorder;
     doc.SetObserver(&recorder);
-    doc.FirstShow();
+    EXPECT_TRUE(doc.FirstShow());
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"config adr,rdy,ctl,slave"}));
+
+    // The window may be shown again (restored after being minimised): the configuration made
+    // since stays.
+    TCtrlLinesConfig ctl = doc.Config().Ctl();
+    ASSERT_TRUE(ctl.SetCtlLineEnabled(2, false));
+    doc.CommitCtrlLinesDialog(ctl);
+    doc.CommitSlaveLabel("Memory");
+    const TInterfaceConfig configured = doc.Config();
+    recorder.Events.clear();
+    EXPECT_FALSE(doc.FirstShow());
+    EXPECT_EQ(doc.Config().GetSlaveLabel(), "Memory");
+    EXPECT_FALSE(doc.Config().Ctl().IsCtlLineEnabled(2));
+    EXPECT_TRUE(doc.Config() == configured);
+    EXPECT_TRUE(recorder.Events.empty());
 }
 
 TEST(DesignDocNotify, ACallbackMayStartAnotherOperation) {
