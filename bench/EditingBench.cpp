@@ -11,31 +11,16 @@ namespace tarv {
 namespace {
 
 using bench::AllocationCounter;
-using test::AddPt;
+using test::PopulateBusy;
 
 constexpr int X(int column) {
     return ApLeft(column) + StateLeftOffset;
 }
 
-// Eight positions (s0..s6 and IDLE) over data, address, decision and control points.
-TActPt* Populate(TWform& wf) {
-    wf.PrepareForShow(AllBandsMask);
-    AddPt(wf, DataBand, 1)->AsData()->DataCode = DataCodes::ActivateSame;
-    AddPt(wf, AddrBand, 2);
-    AddPt(wf, FirstCtrlBand, 2);
-    AddPt(wf, FirstCtrlBand + 1, 3);
-    AddPt(wf, StatusBand, 5);
-    AddPt(wf, FirstCtrlBand + 2, 7);
-    AddPt(wf, DataBand, 9);
-    TActPt* last = AddPt(wf, FirstCtrlBand, 12);
-    wf.DeriveStates();
-    return last;
-}
-
 // One mouse move of a drag: the point follows to the next column and the read-outs follow it.
 void BM_EditSession_DragStep(benchmark::State& state) {
     TWform wf;
-    TActPt* moving = Populate(wf);
+    TActPt* moving = PopulateBusy(wf);
     TWformEditSession session;
     session.Bind(&wf);
     session.PressPoint(*moving);
@@ -51,7 +36,7 @@ BENCHMARK(BM_EditSession_DragStep);
 // A whole drag to a free column and back: press, move, release (derivation and IDLE rules).
 void BM_EditSession_DragRelease(benchmark::State& state) {
     TWform wf;
-    TActPt* moving = Populate(wf);
+    TActPt* moving = PopulateBusy(wf);
     TWformEditSession session;
     session.Bind(&wf);
     int step = 0;
@@ -69,7 +54,7 @@ BENCHMARK(BM_EditSession_DragRelease);
 // Placing a point in a used column (no new state: the waveform is full) and deleting it again.
 void BM_EditSession_PlaceAndDelete(benchmark::State& state) {
     TWform wf;
-    Populate(wf);
+    PopulateBusy(wf);
     TWformEditSession session;
     session.Bind(&wf);
     const TWformBand& band = wf.Band(FirstCtrlBand + 3);

@@ -10,27 +10,11 @@ namespace tarv {
 namespace {
 
 using bench::AllocationCounter;
-using test::AddPt;
-
-// A full waveform: eight positions (s0..s6 and IDLE) over data, address, decision and control
-// points, as the editor shows it.
-TActPt* Populate(TWform& wf) {
-    wf.PrepareForShow(AllBandsMask);
-    AddPt(wf, DataBand, 1)->AsData()->DataCode = DataCodes::ActivateSame;
-    AddPt(wf, AddrBand, 2);
-    AddPt(wf, FirstCtrlBand, 2);
-    AddPt(wf, FirstCtrlBand + 1, 3);
-    AddPt(wf, StatusBand, 5);
-    AddPt(wf, FirstCtrlBand + 2, 7);
-    AddPt(wf, DataBand, 9);
-    TActPt* last = AddPt(wf, FirstCtrlBand, 12);
-    wf.DeriveStates();
-    return last;
-}
+using test::PopulateBusy;
 
 void BM_DeriveStates_EightPositions(benchmark::State& state) {
     TWform wf;
-    Populate(wf);
+    PopulateBusy(wf);
     if (wf.CountPositions() != 8) {
         state.SkipWithError("fixture must have eight positions");
         return;
@@ -47,7 +31,7 @@ BENCHMARK(BM_DeriveStates_EightPositions);
 // stays at eight.
 void BM_DeriveStates_DragBetweenFreeColumns(benchmark::State& state) {
     TWform wf;
-    TActPt* moving = Populate(wf);
+    TActPt* moving = PopulateBusy(wf);
     int step = 0;
     AllocationCounter allocations(state);
     for (auto _ : state) {
@@ -62,7 +46,7 @@ BENCHMARK(BM_DeriveStates_DragBetweenFreeColumns);
 // destroyed and created on every step.
 void BM_DeriveStates_DragMergeSplit(benchmark::State& state) {
     TWform wf;
-    TActPt* moving = Populate(wf);
+    TActPt* moving = PopulateBusy(wf);
     int step = 0;
     AllocationCounter allocations(state);
     for (auto _ : state) {
@@ -78,7 +62,7 @@ void BM_DeriveStates_AllWaveforms(benchmark::State& state) {
     TWformBankMgr mgr;
     for (int b = 0; b < BankCount; ++b) {
         for (int w = 0; w < WformsPerBank; ++w) {
-            Populate(mgr.Wform(b, w));
+            PopulateBusy(mgr.Wform(b, w));
         }
     }
     AllocationCounter allocations(state);

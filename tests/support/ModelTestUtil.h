@@ -27,6 +27,22 @@ inline void Show(TWform& wf) {
     wf.PrepareForShow(AllBandsMask);
 }
 
+// A busy waveform as the editor shows it: eight positions (s0..s6 and IDLE) over data, address,
+// decision and control points, derived. Returns the control point of the last position.
+inline TActPt* PopulateBusy(TWform& wf) {
+    wf.PrepareForShow(AllBandsMask);
+    AddPt(wf, DataBand, 1)->AsData()->DataCode = DataCodes::ActivateSame;
+    AddPt(wf, AddrBand, 2);
+    AddPt(wf, FirstCtrlBand, 2);
+    AddPt(wf, FirstCtrlBand + 1, 3);
+    AddPt(wf, StatusBand, 5);
+    AddPt(wf, FirstCtrlBand + 2, 7);
+    AddPt(wf, DataBand, 9);
+    TActPt* last = AddPt(wf, FirstCtrlBand, 12);
+    wf.DeriveStates();
+    return last;
+}
+
 // What a state looks like, in columns and cycles.
 struct StateView {
     std::string Caption;
