@@ -35,7 +35,8 @@ public:
 
     // The whole design was replaced (New, Open, an import): configuration, clock, banks, names,
     // grid, title, band rows and the active tab may all have changed. Nothing else is reported
-    // for that operation.
+    // for that operation. The editors take ShowGrid() at once, after Open too, so that the grid
+    // shown always agrees with the choice the Properties dialog offers and the file stores.
     virtual void OnDesignReplaced(const TDesignDoc& /*doc*/) {}
     // Title().
     virtual void OnTitleChanged(const TDesignDoc& /*doc*/) {}
