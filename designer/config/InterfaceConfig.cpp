@@ -61,6 +61,11 @@ TLineStates TInterfaceConfig::LineStates(TSigGroup group) const {
     return states;
 }
 
+TClockLine TInterfaceConfig::ClockLine() const {
+    const TClkSettings clk = GetClkSettings();
+    return {clk.IntClk == 1, clk.IntClk == 1 && clk.IfClkOut != 0};
+}
+
 void TInterfaceConfig::SetSlaveLabel(std::string_view text) {
     SlaveLabel = CleanName(text);
 }

@@ -29,6 +29,13 @@ struct TLineStates {
     std::array<bool, kLineSlots> Enabled{}; // for those slots: the line is enabled
 };
 
+// The clock line of the block diagram, as the clock dialog's settings draw it.
+struct TClockLine {
+    bool Internal = true; // the internal-clock line; else the external-clock line
+    bool Output = false;  // the internal clock is driven out: the line runs three quarters of the
+                          // way, with its arrowhead; else half way, without one
+};
+
 inline constexpr std::string_view kSlaveLabelAtCreation = "FIFO";
 inline constexpr std::string_view kSlaveLabelUnnamed = "Un-named";
 
@@ -101,6 +108,8 @@ public:
     // The count and per-slot enable state of a group, as the block diagram draws it. Throws
     // TTarvError "Unrecognized Signal Group Designation." for a value that is no group.
     TLineStates LineStates(TSigGroup group) const;
+    // The clock line: internal or external by the selected source, the output by "IFCLK Output".
+    TClockLine ClockLine() const;
 
     // ---- slave label and upper bus -------------------------------------------------------------
     const std::string& GetSlaveLabel() const { return SlaveLabel; }

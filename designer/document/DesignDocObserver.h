@@ -44,7 +44,7 @@ public:
     virtual void OnEnabledBanksChanged(const TDesignDoc& /*doc*/) {}
     // Parts of Config(); the block diagram redraws them (line states, slave pin and flag labels).
     virtual void OnConfigChanged(const TDesignDoc& /*doc*/, TConfigParts /*parts*/) {}
-    // The committed clock: ClockLabel(), ClockWord(), ClockInverted(), the clock line's kind.
+    // The committed clock: ClockLabel(), ClockWord(), ClockInverted(), Config().ClockLine().
     virtual void OnClockChanged(const TDesignDoc& /*doc*/) {}
     // ProjectProperties().ShowGrid: the editors show or hide their graticule.
     virtual void OnGridChanged(const TDesignDoc& /*doc*/) {}

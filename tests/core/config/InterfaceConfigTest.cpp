@@ -156,6 +156,26 @@ TEST(InterfaceConfig, LineStatesOfTheBlockDiagram) {
     }
 }
 
+// The clock line follows the clock dialog: at the start its "IFCLK Output" is ticked, so the
+// internal clock is drawn as driven out.
+TEST(InterfaceConfig, TheClockLineOfTheBlockDiagram) {
+    TInterfaceConfig cfg = Started();
+    EXPECT_TRUE(cfg.ClockLine().Internal);
+    EXPECT_TRUE(cfg.ClockLine().Output);
+    cfg.Clk().SetIfClkOut(false);
+    EXPECT_FALSE(cfg.ClockLine().Output);
+    cfg.Clk().SetIfClkOut(true);
+    cfg.SelectClkSource(TClkSource::External);
+    EXPECT_FALSE(cfg.ClockLine().Internal);
+    EXPECT_FALSE(cfg.ClockLine().Output) << "the external clock line has no output form";
+    cfg.SelectClkSource(TClkSource::Internal);
+    EXPECT_TRUE(cfg.ClockLine().Output) << "the tick stayed while the clock was external";
+
+    ChangeChip(cfg, 2); // "VN RYN (128 pin)": no clock output
+    EXPECT_TRUE(cfg.ClockLine().Internal);
+    EXPECT_FALSE(cfg.ClockLine().Output);
+}
+
 TEST(InterfaceConfig, HeaderRoundTrip) {
     TInterfaceConfig cfg = Started();
     ChangeChip(cfg, 5);
