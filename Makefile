@@ -64,7 +64,7 @@ run: deps
 	exit 1
 
 format:
-	@git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.h' '*.c' ':!tests/fuzz/corpus' | xargs clang-format -i
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)

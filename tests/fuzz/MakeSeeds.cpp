@@ -194,17 +194,17 @@ void MakeSeeds(const fs::path& dir) {
     WriteImage(images / "imported-ryn.bin", image);
 
     const std::string rynSource = tarv::GenerateSource(ryn.Image());
-    WriteText(sources / "generated-ryn.c", rynSource);
-    WriteText(sources / "generated-ryn2-tristate.c", tarv::GenerateSource(ryn2.Image()));
-    WriteText(sources / "generated-ryn-lf.c", WithLineFeedsOnly(rynSource));
-    WriteText(sources / "generated-ryn-no-wave-names.c",
+    WriteText(sources / "generated-ryn.src", rynSource);
+    WriteText(sources / "generated-ryn2-tristate.src", tarv::GenerateSource(ryn2.Image()));
+    WriteText(sources / "generated-ryn-lf.src", WithLineFeedsOnly(rynSource));
+    WriteText(sources / "generated-ryn-no-wave-names.src",
               Without(rynSource, "// TARV Wave Names", "// TARV Ctrl Outputs"));
-    WriteText(sources / "damaged-truncated.c", rynSource.substr(0, rynSource.size() * 3 / 4));
+    WriteText(sources / "damaged-truncated.src", rynSource.substr(0, rynSource.size() * 3 / 4));
     // A comment line longer than the importer keeps of a line, ahead of the arrays.
     std::string longLine = rynSource;
     longLine.insert(longLine.find("// TARV Program Code"),
                     "// " + std::string(3 * tarv::MaxSourceLineBytes, '-') + "\r\n");
-    WriteText(sources / "generated-ryn-long-line.c", longLine);
+    WriteText(sources / "generated-ryn-long-line.src", longLine);
 
     MakeHexpackSeeds(hexpack);
 }
