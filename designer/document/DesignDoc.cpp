@@ -486,6 +486,12 @@ void TDesignDoc::RestoreWform(int bank, int wf, const TWformSnapshot& snapshot) 
         if (renamed) {
             Pending_.TabLabels |= static_cast<std::uint8_t>(1u << (wf + FirstWformTab));
         }
+    } else {
+        // No editor shows it: its points are hidden, as a bank left for another is, whatever they
+        // were when the snapshot was taken. Visible is saved with each point.
+        for (TActPt* pt : wform.ActPts()) {
+            pt->Visible = false;
+        }
     }
 }
 

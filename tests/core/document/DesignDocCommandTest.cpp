@@ -627,5 +627,26 @@ TEST(DesignDocSnapshots, ARestoredWaveformIsShownWithTodaysRows) {
     }
 }
 
+// An undo step taken while its bank was shown and applied after switching to another bank: the
+// waveform's points stay hidden like the rest of the bank, so the project reads back the same.
+TEST(DesignDocSnapshots, ARestoredWaveformOfABankNotShownKeepsItsPointsHidden) {
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 2});
+    const TWformSnapshot shown(doc.BankMgr().Wform(0, 1));
+    doc.SelectBank(1);
+    const std::vector<std::uint8_t> switched = doc.ProjectBytes();
+
+    doc.RestoreWform(0, 1, shown);
+    for (const TActPt* pt : doc.BankMgr().Wform(0, 1).ActPts()) {
+        EXPECT_FALSE(pt->Visible) << "band " << pt->BandIndex() << " Left " << pt->Left;
+    }
+    const std::vector<std::uint8_t> bytes = doc.ProjectBytes();
+    EXPECT_EQ(bytes, switched);
+    TDesignDoc again;
+    again.FirstShow();
+    again.ReadProjectBytes(bytes);
+    EXPECT_EQ(again.ProjectBytes(), bytes);
+}
+
 } // namespace
 } // namespace tarv
