@@ -23,6 +23,7 @@ targets=(
     "fuzz_source_importer source 32768 source.dict"
     "fuzz_source_generator image 2478 -"
     "fuzz_hexpack hexpack 8192 hexpack.dict"
+    "fuzz_edit_session edit 4096 -"
 )
 
 failed=()
