@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -77,6 +76,7 @@ std::vector<std::uint8_t> WformBytes(const TWform& wform) {
 struct TSlot {
     int Bank = 0;
     int Wf = 0;
+    TBandMask Rows = 0; // the rows the editor showed
     TWformSnapshot Snapshot;
     std::vector<std::uint8_t> Bytes;
 };
@@ -117,6 +117,7 @@ private:
     void RestoreSlot();
     void GuardedGesture();
     void Compile();
+    void Configure();
 
     void CheckAll(const char* after);
     void CheckWform(int wf, const char* after);
@@ -130,6 +131,12 @@ private:
     std::array<std::optional<std::vector<std::uint8_t>>, WformsPerBank> BeforeGesture_;
     std::array<bool, WformsPerBank> UndoOffered_{};
     TEditScriptResult Result_;
+    // Scratch of the checks, kept to spare allocations.
+    std::vector<std::int32_t> Lefts_;
+    std::vector<const TActPt*> Listed_;
+    std::vector<const TActPt*> Owned_;
+    std::vector<std::uint8_t> Bytes_;
+    std::vector<std::uint8_t> Derived_;
     // EDIT_SCRIPT_TRACE set: each action and press is described on standard error.
     bool Trace_ = std::getenv("EDIT_SCRIPT_TRACE") != nullptr;
 };
@@ -272,6 +279,7 @@ enum class TAct : std::uint8_t {
     SelectBank,
     SelectTab,
     Compile,
+    Configure,
 };
 
 constexpr std::array<TAct, 32> ActOfByte{
@@ -290,6 +298,9 @@ void TScriptPlayer::Action() {
     TAct act = ActOfByte[op % ActOfByte.size()];
     if (act == TAct::SelectBank && (op & 0x80) != 0) {
         act = TAct::SelectTab;
+    }
+    if (act == TAct::Compile && (op & 0x80) != 0) {
+        act = TAct::Configure;
     }
     if (Trace_) {
         std::fprintf(stderr, "action %d: op %d tab %d bank %d\n", Result_.Actions,
@@ -386,6 +397,11 @@ void TScriptPlayer::Action() {
     case TAct::Compile:
         if (idle) {
             Compile();
+        }
+        break;
+    case TAct::Configure:
+        if (idle) {
+            Configure();
         }
         break;
     }
@@ -596,6 +612,7 @@ void TScriptPlayer::TakeSlot() {
     const int wf = ActiveWf();
     slot.Bank = Doc_.BankMgr().GetCurrentBank();
     slot.Wf = wf;
+    slot.Rows = Doc_.BandRows(wf);
     slot.Snapshot.Take(Wform(wf));
     slot.Bytes = WformBytes(Wform(wf));
     SlotTaken_[&slot - Slots_.data()] = true;
@@ -611,6 +628,9 @@ void TScriptPlayer::RestoreSlot() {
     std::vector<std::uint8_t> expected = slot.Bytes;
     if (slot.Bank == Doc_.BankMgr().GetCurrentBank()) {
         ResetSession(slot.Wf);
+        if (Doc_.BandRows(slot.Wf) != slot.Rows) {
+            return; // shown with the rows of today's configuration
+        }
     } else {
         // Restored into a bank no editor shows: the same, its points hidden.
         TWform hidden;
@@ -658,6 +678,52 @@ void TScriptPlayer::Compile() {
     }
 }
 
+// One of the block diagram's dialogs changes the configuration the editors show.
+void TScriptPlayer::Configure() {
+    const TInterfaceConfig& config = Doc_.Config();
+    switch (In_.Below(4)) {
+    case 0: {
+        TCtrlLinesConfig ctl = config.Ctl();
+        if (In_.Below(4) == 0) {
+            ctl.SetTristatable(!ctl.IsTristatable());
+        } else {
+            const int row = In_.Below(kMaxCtlLines);
+            ctl.SetCtlLineEnabled(row, !ctl.IsCtlLineEnabled(row));
+        }
+        Doc_.CommitCtrlLinesDialog(ctl);
+        break;
+    }
+    case 1: {
+        TAddrLinesConfig adr = config.Adr();
+        const int count = adr.GetAdrLineCount();
+        if (count == 0 || In_.Below(3) == 0) {
+            adr.EnableAllAdrLines(In_.Bit());
+        } else {
+            const int line = In_.Below(count);
+            adr.SetAdrLineEnabled(line, !adr.IsAdrLineEnabled(line));
+        }
+        Doc_.CommitAddrLinesDialog(adr);
+        break;
+    }
+    case 2: {
+        TRdyLinesConfig rdy = config.Rdy();
+        const int row = In_.Below(6);
+        rdy.SetRdyLineEnabled(row, !rdy.IsRdyLineEnabled(row));
+        Doc_.CommitRdyLinesDialog(rdy);
+        break;
+    }
+    default: {
+        TChipSelection chip = config.Chip();
+        chip.SetChipIndex(In_.Below(6));
+        Doc_.CommitChipDialog(chip);
+        break;
+    }
+    }
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        BeforeGesture_[wf].reset();
+    }
+}
+
 void TScriptPlayer::CheckAll(const char* after) {
     for (int wf = 0; wf < WformsPerBank && Result_.Ok; ++wf) {
         CheckWform(wf, after);
@@ -667,58 +733,58 @@ void TScriptPlayer::CheckAll(const char* after) {
 void TScriptPlayer::CheckWform(int wf, const char* after) {
     TWform& wform = Wform(wf);
     const TWformEditSession& s = Sessions_[wf];
-    const std::string where =
-        std::string(" (waveform ") + std::to_string(wf) + ", after " + after + ")";
+    const auto fail = [&](const std::string& what) {
+        Fail(what + " (waveform " + std::to_string(wf) + ", after " + after + ")");
+    };
     if (s.Wform() != &wform) {
-        Fail("the editor is not bound to its waveform" + where);
+        fail("the editor is not bound to its waveform");
         return;
     }
     if (s.Placing() || s.Dragging() || s.AnswerPending()) {
         return; // a gesture holds the model between its steps
     }
     if (s.MovingPt() != nullptr || s.NewPt() != nullptr || s.HiddenPt() != nullptr) {
-        Fail("the editor still shows a point moving with no gesture" + where);
+        fail("the editor still shows a point moving with no gesture");
     }
     // Positions, one point per band and place, the column-0 data point.
-    std::set<std::int32_t> positions;
     std::size_t bandPoints = 0;
     for (int band = 0; band < BandCount; ++band) {
-        std::set<std::int32_t> lefts;
+        Lefts_.clear();
         for (const auto& pt : wform.Band(band).ActPts()) {
-            positions.insert(pt->Left);
-            if (!lefts.insert(pt->Left).second) {
-                Fail("two points of band " + std::to_string(band) + " at Left " +
-                     std::to_string(pt->Left) + where);
-            }
-            ++bandPoints;
+            Lefts_.push_back(pt->Left);
         }
+        std::sort(Lefts_.begin(), Lefts_.end());
+        if (std::adjacent_find(Lefts_.begin(), Lefts_.end()) != Lefts_.end()) {
+            fail("two points of band " + std::to_string(band) + " at one Left");
+        }
+        bandPoints += Lefts_.size();
     }
     if (wform.CountPositions() > 8) {
-        Fail("more than 8 positions" + where);
+        fail("more than 8 positions");
     }
     if (wform.Band(DataBand).FindAt(ApLeft(0)) == nullptr) {
-        Fail("no data point in column 0" + where);
+        fail("no data point in column 0");
     }
     // ActPts(): sorted, the bands' points and at most the Terminator after a trailing decision.
     const std::vector<TActPt*>& list = wform.ActPts();
-    std::vector<const TActPt*> listed(list.begin(), list.end());
-    std::vector<const TActPt*> owned;
+    Listed_.assign(list.begin(), list.end());
+    Owned_.clear();
     for (int band = 0; band < BandCount; ++band) {
         for (const auto& pt : wform.Band(band).ActPts()) {
-            owned.push_back(pt.get());
+            Owned_.push_back(pt.get());
         }
     }
     if (wform.Terminator() != nullptr) {
-        owned.push_back(wform.Terminator());
+        Owned_.push_back(wform.Terminator());
     }
-    std::sort(listed.begin(), listed.end());
-    std::sort(owned.begin(), owned.end());
-    if (listed != owned) {
-        Fail("ActPts() does not list each point of the bands once" + where);
+    std::sort(Listed_.begin(), Listed_.end());
+    std::sort(Owned_.begin(), Owned_.end());
+    if (Listed_ != Owned_) {
+        fail("ActPts() does not list each point of the bands once");
     }
     if (!std::is_sorted(list.begin(), list.end(),
                         [](const TActPt* a, const TActPt* b) { return a->Left < b->Left; })) {
-        Fail("ActPts() is not sorted" + where);
+        fail("ActPts() is not sorted");
     }
     std::size_t terminators = 0;
     std::int32_t lastLeft = INT_MIN;
@@ -729,7 +795,7 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
             continue;
         }
         if (wform.Band(pt->BandIndex()).FindAt(pt->Left) == nullptr) {
-            Fail("ActPts() lists a point its band does not hold" + where);
+            fail("ActPts() lists a point its band does not hold");
         }
         if (pt->Left > lastLeft) {
             lastLeft = pt->Left;
@@ -738,41 +804,44 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
         decisionLast = decisionLast || pt->IsDecision();
     }
     if (list.size() != bandPoints + terminators || terminators > 1) {
-        Fail("ActPts() is not the bands' points and at most one Terminator" + where);
+        fail("ActPts() is not the bands' points and at most one Terminator");
     }
     const TActPt* term = wform.Terminator();
     if (decisionLast != (term != nullptr) ||
         (term != nullptr && term->Left != lastLeft + CycleWidth)) {
-        Fail("the Terminator is not 29 right of a trailing decision point" + where);
+        fail("the Terminator is not 29 right of a trailing decision point");
     }
     // The states: derived, contiguous across the diagram.
-    const std::vector<std::uint8_t> bytes = WformBytes(wform);
+    Bytes_.clear();
+    SaveWform(Bytes_, wform);
     wform.DeriveStates();
-    if (WformBytes(wform) != bytes) {
-        Fail("deriving the states again changes the waveform" + where);
+    Derived_.clear();
+    SaveWform(Derived_, wform);
+    if (Derived_ != Bytes_) {
+        fail("deriving the states again changes the waveform");
     }
     std::int32_t left = ApLeft(0) + StateLeftOffset;
     for (const auto& panel : wform.States()) {
         if (panel->Left != left) {
-            Fail("state panels are not contiguous" + where);
+            fail("state panels are not contiguous");
             break;
         }
         left += panel->Width;
     }
     if (left != GridRightEnd) {
-        Fail("state panels do not end at 666" + where);
+        fail("state panels do not end at 666");
     }
     // The IDLE rules hold: no address point at IDLE, no FIFO step in IDLE.
     for (const TActPt* pt : list) {
         if (pt->Kind() == TActPtKind::Addr && wform.AtIdle(*pt)) {
-            Fail("an address point at IDLE" + where);
+            fail("an address point at IDLE");
         }
     }
     if (const TActPt* data = wform.Band(DataBand).RightMost();
         data != nullptr && wform.AtIdle(*data)) {
         const std::uint8_t code = data->AsData()->DataCode;
         if (code == DataCodes::ActivateNext || code == DataCodes::DeactivateNext) {
-            Fail("the data point at IDLE fetches the next FIFO data" + where);
+            fail("the data point at IDLE fetches the next FIFO data");
         }
     }
     // Shown control rows show their levels' output bits.
@@ -785,7 +854,7 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
             const TCtrlActPt* ctrl = pt->AsCtrl();
             if (ctrl != nullptr && CtlLevels::IsValid(ctrl->Level) &&
                 ctrl->OutputBit != (ctrl->Level == CtlLevels::Low ? 0 : 1)) {
-                Fail("a shown control point's output bit does not follow its level" + where);
+                fail("a shown control point's output bit does not follow its level");
             }
         }
     }
@@ -795,7 +864,7 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
         const auto in = [](std::int32_t v, int hi) { return v >= 0 && v <= hi; };
         if (d != nullptr && !(in(d->TermA, 7) && in(d->TermB, 7) && in(d->LFunc, 3) &&
                               in(d->BranchOn1, 7) && in(d->BranchOn0, 7))) {
-            Fail("a decision point holds a value its dialog cannot show" + where);
+            fail("a decision point holds a value its dialog cannot show");
         }
     }
     int flowStates = 0;
@@ -805,7 +874,7 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
         }
     }
     if (flowStates > 1) {
-        Fail("more than one flow state" + where);
+        fail("more than one flow state");
     }
     // The clock row.
     TClockMarks marks;
@@ -815,7 +884,7 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
         }
     }
     if (marks != s.ClockMarks()) {
-        Fail("the clock marks are not the columns of the decision points" + where);
+        fail("the clock marks are not the columns of the decision points");
     }
 }
 

@@ -4,8 +4,9 @@
 // what a user does in the waveform editor (presses found by the editor's hit-test, moves,
 // releases, error-dialog answers, context menus with any item, the decision and state dialogs'
 // OK with any selection, Clear and Copy waveform, undo by snapshot restore, bank and tab
-// switches, compiling), played against a document as the editor widget plays it. After every
-// completed action the model must hold what the editing rules promise.
+// switches, the chip and line dialogs, compiling), played against a document as the editor
+// widget plays it. After every completed action the model must hold what the editing rules
+// promise.
 
 #include <cstddef>
 #include <cstdint>

@@ -19,8 +19,8 @@ namespace {
 TEST(EditSessionScripts, RandomSessionsKeepTheEditingRules) {
     std::mt19937 random(20261221);
     std::vector<std::uint8_t> script;
-    for (int run = 0; run < 2000; ++run) {
-        script.resize(16 + random() % 240);
+    for (int run = 0; run < 2500; ++run) {
+        script.resize(16 + random() % 500);
         for (std::uint8_t& b : script) {
             b = static_cast<std::uint8_t>(random());
         }
