@@ -405,6 +405,28 @@ TEditOutcome TWformEditSession::ReleaseDragging(int x) {
     return out;
 }
 
+TEditOutcome TWformEditSession::CancelGesture() {
+    TEditOutcome out;
+    if (Pending_ != TPending::None || (!Placing_ && !Dragging_)) {
+        return out;
+    }
+    out.Readout.Indicator = TReadoutChange::Hide;
+    out.MovingPtChanged = true;
+    if (Dragging_ && DragPtInBand()) {
+        TActPt& pt = *DragPt_;
+        if (pt.Left != StartLeft_) {
+            // Moves neither derived nor rebuilt the Terminator: the place is all there is to undo.
+            Wform_->MoveActPt(pt, StartLeft_);
+            out.RedrawBands |= BandBit(DragBand_);
+        }
+        if (pt.IsDecision()) {
+            SetMark(out, pt.Column(), true);
+        }
+    }
+    EndGesture();
+    return out;
+}
+
 TEditOutcome TWformEditSession::AnswerErrorDialog(TErrAnswer answer) {
     TEditOutcome out;
     if (Pending_ == TPending::None) {

@@ -97,7 +97,8 @@ public:
     // After the bound waveform's contents were replaced under the editor (a snapshot restored by
     // undo, Clear or Copy waveform): forgets the gesture in progress, its pending answer and the
     // menu point without touching the model, destroys a point being placed, and marks the clock
-    // row from the waveform's decision points.
+    // row from the waveform's decision points. A gesture dropped on a waveform that stays is
+    // CancelGesture's.
     TEditOutcome Reset();
 
     // The band row names that messages quote: " Data", " Addr", "Status", "Ctrl0".."Ctrl5" at
@@ -119,6 +120,11 @@ public:
     TEditOutcome Release(int x);
     // The answer to the error dialog the last outcome asked for.
     TEditOutcome AnswerErrorDialog(TErrAnswer answer);
+    // The gesture is abandoned before its release (the editor lost the pointer, Escape, the
+    // editor is about to show another waveform): a point being placed is destroyed, a dragged
+    // point goes back to its start Left with its column's mark, so the model is as before the
+    // press. While the error dialog waits, its answer decides instead: nothing happens.
+    TEditOutcome CancelGesture();
 
     // ---- Deleting and the clock row
 

@@ -110,6 +110,7 @@ private:
     void Press();
     void Gesture();
     void Answer();
+    void Cancel(int wf);
     void Menu();
     void DecisionDialog(TStatusActPt& pt);
     void StateProps();
@@ -280,6 +281,7 @@ enum class TAct : std::uint8_t {
     SelectTab,
     Compile,
     Configure,
+    Cancel,
 };
 
 constexpr std::array<TAct, 32> ActOfByte{
@@ -301,6 +303,9 @@ void TScriptPlayer::Action() {
     }
     if (act == TAct::Compile && (op & 0x80) != 0) {
         act = TAct::Configure;
+    }
+    if (act == TAct::Release && (op & 0xC0) == 0xC0) {
+        act = TAct::Cancel;
     }
     if (Trace_) {
         std::fprintf(stderr, "action %d: op %d tab %d bank %d\n", Result_.Actions,
@@ -330,6 +335,11 @@ void TScriptPlayer::Action() {
     case TAct::Answer:
         if (editor) {
             Answer();
+        }
+        break;
+    case TAct::Cancel:
+        if (editor) {
+            Cancel(wf);
         }
         break;
     case TAct::Gesture:
@@ -384,7 +394,12 @@ void TScriptPlayer::Action() {
         }
         break;
     case TAct::SelectBank:
-        if (idle) {
+        // A shortcut may switch banks in the middle of a gesture: the editors drop theirs first.
+        if (std::none_of(Sessions_.begin(), Sessions_.end(),
+                         [](const TWformEditSession& s) { return s.AnswerPending(); })) {
+            for (int w = 0; w < WformsPerBank; ++w) {
+                Cancel(w);
+            }
             Doc_.SelectBank(In_.Below(BankCount));
             Rebind();
         }
@@ -485,6 +500,16 @@ void TScriptPlayer::Answer() {
         WformBytes(Wform(wf)) != *BeforeGesture_[wf]) {
         Fail(placing ? "a refused placement does not leave the waveform as it was"
                      : "Undo of a refused drag does not give back the waveform as it was");
+    }
+}
+
+// The editor drops a gesture it has not released: the waveform must be as before the press.
+void TScriptPlayer::Cancel(int wf) {
+    TWformEditSession& s = Sessions_[wf];
+    const bool gesture = (s.Placing() || s.Dragging()) && !s.AnswerPending();
+    Handle(wf, s.CancelGesture());
+    if (gesture && BeforeGesture_[wf].has_value() && WformBytes(Wform(wf)) != *BeforeGesture_[wf]) {
+        Fail("a cancelled gesture does not leave the waveform as it was");
     }
 }
 
@@ -764,6 +789,12 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
     }
     if (wform.Band(DataBand).FindAt(ApLeft(0)) == nullptr) {
         fail("no data point in column 0");
+    }
+    for (int band = FirstCtrlBand; band < BandCount; ++band) {
+        if ((Doc_.BandRows(wf) & (1u << band)) != 0 &&
+            wform.Band(band).FindAt(ApLeft(0)) == nullptr) {
+            fail("shown control band " + std::to_string(band) + " has no point in column 0");
+        }
     }
     // ActPts(): sorted, the bands' points and at most the Terminator after a trailing decision.
     const std::vector<TActPt*>& list = wform.ActPts();

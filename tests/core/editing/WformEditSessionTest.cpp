@@ -625,6 +625,59 @@ struct ConflictCase {
     int PositionsAfterDelete;
 };
 
+// A gesture dropped before its release (lost pointer, Escape, another waveform shown) leaves the
+// waveform as it was before the press, the clock marks included; Reset, meant for contents
+// replaced under the editor, would leave a dragged point where the pointer took it.
+TEST_F(EditSession, CancelledGestureLeavesTheWaveformAsBefore) {
+    struct Case {
+        const char* Name;
+        int Band; // pressed band row (placing) or the band of the dragged point
+        int From; // column of the dragged point; -1: placing
+        int To;   // column the pointer moved to
+    };
+    const Case cases[] = {
+        {"placing a control point", Ctrl1, -1, 9},
+        {"placing a decision point", StatusBand, -1, 9},
+        {"dragging to a free column", Ctrl0, 2, 9},
+        {"dragging onto a point of its band", Ctrl0, 2, 5},
+        {"dragging the trailing decision point", StatusBand, 6, 3},
+        {"dragging the data point past IDLE", DataBand, 4, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        wf.Clear();
+        Show(wf);
+        Start({{Ctrl0, 2}, {Ctrl0, 5}, {StatusBand, 6}, {DataBand, 4}});
+        const std::vector<std::uint8_t> before = Bytes();
+        const TClockMarks marks = s.ClockMarks();
+        if (c.From < 0) {
+            s.PressBand(c.Band, X(c.To));
+        } else {
+            s.PressPoint(*At(c.Band, c.From));
+        }
+        s.Move(X(c.To));
+
+        const TEditOutcome out = s.CancelGesture();
+        EXPECT_TRUE(out.Prompts.empty());
+        EXPECT_FALSE(s.Placing() || s.Dragging() || s.AnswerPending());
+        EXPECT_EQ(s.MovingPt(), nullptr);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(s.ClockMarks(), marks);
+    }
+}
+
+// While the error dialog waits, its answer decides: cancelling changes nothing.
+TEST_F(EditSession, CancelWaitsForAPendingAnswer) {
+    Start({{Ctrl0, 2}, {Ctrl0, 5}});
+    ASSERT_TRUE(Drag(*At(Ctrl0, 2), 5).ErrorDialogPending());
+    const std::vector<std::uint8_t> waiting = Bytes();
+    EXPECT_EQ(s.CancelGesture().Prompts, Prompts{});
+    EXPECT_TRUE(s.AnswerPending());
+    EXPECT_EQ(Bytes(), waiting);
+    s.AnswerErrorDialog(TErrAnswer::Undo);
+    EXPECT_EQ(Columns(Ctrl0), (std::vector<int>{0, 2, 5}));
+}
+
 // Dragging onto a point of the same band, and past the position limit: Undo gives back the
 // waveform as it was, Delete removes the point.
 TEST_F(EditSession, DragRefusalsAnswerUndoAndDelete) {
