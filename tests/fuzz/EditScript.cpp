@@ -117,6 +117,7 @@ private:
     void TakeSlot();
     void RestoreSlot();
     void GuardedGesture();
+    void AnyDecisionDialog();
     void Compile();
     void Configure();
 
@@ -354,15 +355,7 @@ void TScriptPlayer::Action() {
         break;
     case TAct::DecisionDialog:
         if (editor && idle) {
-            std::vector<TStatusActPt*> decisions;
-            for (TActPt* pt : Wform(wf).ActPts()) {
-                if (TStatusActPt* d = pt->AsStatus()) {
-                    decisions.push_back(d);
-                }
-            }
-            if (!decisions.empty()) {
-                DecisionDialog(*decisions[In_.Below(static_cast<int>(decisions.size()))]);
-            }
+            AnyDecisionDialog();
         }
         break;
     case TAct::StateProps:
@@ -670,8 +663,21 @@ void TScriptPlayer::RestoreSlot() {
     }
 }
 
-// An undo step around one whole gesture: the waveform taken before the press and put back after
-// the last answer must be as it was.
+// The decision dialog on one of the waveform's decision points.
+void TScriptPlayer::AnyDecisionDialog() {
+    std::vector<TStatusActPt*> decisions;
+    for (TActPt* pt : Wform(ActiveWf()).ActPts()) {
+        if (TStatusActPt* d = pt->AsStatus()) {
+            decisions.push_back(d);
+        }
+    }
+    if (!decisions.empty()) {
+        DecisionDialog(*decisions[In_.Below(static_cast<int>(decisions.size()))]);
+    }
+}
+
+// An undo step around one edit (a whole gesture, a menu item, a dialog's OK): the waveform taken
+// before it and put back after it must be as it was.
 void TScriptPlayer::GuardedGesture() {
     const int wf = ActiveWf();
     if (AnyGesture()) {
@@ -680,15 +686,28 @@ void TScriptPlayer::GuardedGesture() {
     const int bank = Doc_.BankMgr().GetCurrentBank();
     const TWformSnapshot before(Wform(wf));
     const std::vector<std::uint8_t> bytes = WformBytes(Wform(wf));
-    Gesture();
-    if (Session().AnswerPending()) {
-        Answer();
+    switch (In_.Below(6)) {
+    case 0:
+        Menu();
+        break;
+    case 1:
+        StateProps();
+        break;
+    case 2:
+        AnyDecisionDialog();
+        break;
+    default:
+        Gesture();
+        if (Session().AnswerPending()) {
+            Answer();
+        }
+        break;
     }
-    CheckAll("a gesture");
+    CheckAll("an edit");
     Doc_.RestoreWform(bank, wf, before);
     ResetSession(wf);
     if (WformBytes(Wform(wf)) != bytes) {
-        Fail("undo of a gesture by its snapshot does not give back the waveform");
+        Fail("undo of an edit by its snapshot does not give back the waveform");
     }
 }
 
