@@ -258,8 +258,16 @@ void TScriptPlayer::Handle(int wf, const TEditOutcome& out) {
     if (out.ErrorDialogPending()) {
         UndoOffered_[wf] = out.Prompts.back().UndoButton;
     }
-    if (out.DecisionDialogPt != nullptr) {
-        DecisionDialog(*out.DecisionDialogPt);
+    if (TStatusActPt* placed = out.DecisionDialogPt) {
+        // A decision point just placed (not one whose menu asks for its dialog) branches to the
+        // state it begins, both ways.
+        const int state = wform.StateIndexAt(placed->Left + StateLeftOffset);
+        if (out.ModelChanged && (placed->BranchOn1 != state || placed->BranchOn0 != state ||
+                                 wform.States().at(static_cast<std::size_t>(state))->Left !=
+                                     placed->Left + StateLeftOffset)) {
+            Fail("a placed decision point does not branch to the state it begins");
+        }
+        DecisionDialog(*placed);
     }
 }
 
@@ -521,6 +529,20 @@ void TScriptPlayer::Menu() {
     }
     if (!menu) {
         return;
+    }
+    // Delete only on a point's own menu and right of column 0; no transfer at IDLE.
+    for (const TMenuItem& item : menu->Items()) {
+        const bool del = item.Id == TMenuItemId::DataDelete || item.Id == TMenuItemId::CtrlDelete;
+        if (del && item.Visible &&
+            (menu->Owner != TMenuOwner::Point || menu->Target->Left <= ApLeft(0))) {
+            Fail("a menu offers Delete for a column-0 point or on a band row");
+        }
+        const bool transfer = item.Id == TMenuItemId::SameData ||
+                              item.Id == TMenuItemId::NextFifoData ||
+                              item.Id == TMenuItemId::SglData || item.Id == TMenuItemId::CrcData;
+        if (transfer && item.Enabled == wform.AtIdle(*menu->Target)) {
+            Fail("the data menu's transfer items do not follow the IDLE position");
+        }
     }
     const int pick = In_.Byte();
     TMenuItemId id;
