@@ -170,9 +170,10 @@ void CompileWform(TARVWaveDescriptor& d, std::uint8_t (&f)[ImageFlowStateBytes],
                 f[FlowEq1CtlByte] = rec.FlowEq1Ctl;
                 f[FlowHoldOffByte] = rec.FlowHoldOff;
                 f[FlowStbByte] = rec.FlowStb;
-                f[FlowStbEdgeByte] = static_cast<std::uint8_t>(rec.FlowStbEdge & 3);
+                f[FlowStbEdgeByte] = static_cast<std::uint8_t>(rec.FlowStbEdge & FlowStbEdgeMask);
                 f[FlowStbHPeriodByte] = rec.FlowStbHPeriod();
-                f[FlowHoldTimeByte] = static_cast<std::uint8_t>(rec.FlowStbEdge >> 2);
+                f[FlowHoldTimeByte] =
+                    static_cast<std::uint8_t>(rec.FlowStbEdge >> FlowHoldTimeShift);
             }
         }
         if (k == last) {

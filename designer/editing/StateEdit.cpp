@@ -1,5 +1,7 @@
 #include "StateEdit.h"
 
+#include "ImageBits.h"
+
 #include "NameText.h"
 
 #include <algorithm>
@@ -35,13 +37,12 @@ int PinEntryOfLine(const std::vector<TPinEntry>& pins, int line) {
     return it == pins.end() ? -1 : static_cast<int>(it - pins.begin());
 }
 
-constexpr bool Bit(unsigned value, int bit) {
-    return ((value >> bit) & 1U) != 0;
+constexpr std::uint8_t WithMask(std::uint8_t value, std::uint8_t mask, bool on) {
+    return static_cast<std::uint8_t>(on ? (value | mask) : (value & ~mask));
 }
 
-constexpr std::uint8_t WithBit(std::uint8_t value, int bit, bool on) {
-    const auto mask = static_cast<std::uint8_t>(1U << bit);
-    return static_cast<std::uint8_t>(on ? (value | mask) : (value & ~mask));
+constexpr int Field(std::uint8_t value, unsigned shift, unsigned width) {
+    return static_cast<int>((value >> shift) & ((1U << width) - 1U));
 }
 
 constexpr std::uint8_t WithField(std::uint8_t value, int shift, unsigned width, unsigned field) {
@@ -162,7 +163,7 @@ TStatePropsOutcome TStatePropsEdit::Accept(TWform& wform) const {
     rec.IntTrigger = IntTrigger ? 1 : 0;
     // A box the user could not change keeps the state's own flow bit: no second flow state.
     const bool flow = FlowStateEnabled ? FlowStateChecked : panel->Rec.IsFlowState();
-    rec.FlowState = WithBit(rec.FlowState, 7, flow);
+    rec.FlowState = WithMask(rec.FlowState, TStateRec::FlowStateBit, flow);
     rec.FlowState = WithField(rec.FlowState, 0, 3, static_cast<unsigned>(StateIndex));
     out.Applied = true;
     out.Changed = !(rec == panel->Rec);
@@ -223,92 +224,106 @@ void TFlowStateEdit::SetSlave(bool on) {
 
 void TFlowStateEdit::Show(const TStateRec& rec, const TRdyLinesConfig& rdy) {
     TFlowStateValues& v = Values;
-    v.TermA = TermListEntry(Terms, rdy, (rec.FlowLogic >> 3) & 7);
-    v.TermB = TermListEntry(Terms, rdy, rec.FlowLogic & 7);
-    v.LFunc = rec.FlowLogic >> 6;
+    v.TermA = TermListEntry(Terms, rdy, static_cast<int>(imagebits::TermAOf(rec.FlowLogic)));
+    v.TermB = TermListEntry(Terms, rdy, static_cast<int>(imagebits::TermBOf(rec.FlowLogic)));
+    v.LFunc = static_cast<int>(imagebits::LFuncOf(rec.FlowLogic));
     for (int n = 0; n < kMaxCtlLines; ++n) {
-        v.Eq1Ctl[n] = Bit(rec.FlowEq1Ctl, n);
-        v.Eq0Ctl[n] = Bit(rec.FlowEq0Ctl, n);
+        const std::uint8_t level = imagebits::OutLevel(static_cast<unsigned>(n));
+        v.Eq1Ctl[n] = (rec.FlowEq1Ctl & level) != 0;
+        v.Eq0Ctl[n] = (rec.FlowEq0Ctl & level) != 0;
     }
     if (Tristatable) {
-        for (int n = 0; n < 4; ++n) {
-            v.Eq1Ts[n] = Bit(rec.FlowEq1Ctl, 4 + n);
-            v.Eq0Ts[n] = Bit(rec.FlowEq0Ctl, 4 + n);
+        for (unsigned n = 0; n < imagebits::TristateCtlLines; ++n) {
+            v.Eq1Ts[n] = (rec.FlowEq1Ctl & imagebits::OutEnable(n)) != 0;
+            v.Eq0Ts[n] = (rec.FlowEq0Ctl & imagebits::OutEnable(n)) != 0;
         }
     }
-    v.HoCtl = PinEntryOfLine(CtlPins, rec.FlowHoldOff & 7);
-    v.HoState = Bit(rec.FlowHoldOff, 3);
-    v.HoPeriod = rec.FlowHoldOff >> 4;
-    v.HoldTime = EntryOrNone(rec.FlowStbEdge >> 2, HoldTimeEntries.size());
-    v.Sustain = Bit(rec.FlowStb, 4);
-    v.CtlTogl = Bit(rec.FlowStb, 5);
-    v.RdyAsync = Bit(rec.FlowStb, 6);
-    SetSlave(Bit(rec.FlowStb, 7));
+    v.HoCtl = PinEntryOfLine(CtlPins, Field(rec.FlowHoldOff, 0, imagebits::FlowHoldOffPinBits));
+    v.HoState = (rec.FlowHoldOff & imagebits::FlowHoldOffHoState) != 0;
+    v.HoPeriod =
+        Field(rec.FlowHoldOff, imagebits::FlowHoldOffPeriodShift, imagebits::FlowHoldOffPeriodBits);
+    v.HoldTime = EntryOrNone(
+        Field(rec.FlowStbEdge, imagebits::FlowHoldTimeShift, imagebits::FlowHoldTimeBits),
+        HoldTimeEntries.size());
+    v.Sustain = (rec.FlowStb & imagebits::FlowStbSustain) != 0;
+    v.CtlTogl = (rec.FlowStb & imagebits::FlowStbCtlTogl) != 0;
+    v.RdyAsync = (rec.FlowStb & imagebits::FlowStbRdyAsync) != 0;
+    SetSlave((rec.FlowStb & imagebits::FlowStbSlave) != 0);
     if (v.Slave) {
-        const std::string& name = rdy.RdyNameOfTerm(rec.FlowStb & 7);
+        const std::string& name =
+            rdy.RdyNameOfTerm(Field(rec.FlowStb, 0, imagebits::FlowStbPinBits));
         const auto it = std::find_if(RdyPins.begin(), RdyPins.end(), [&name](const TPinEntry& p) {
             return SameTextIgnoringCase(p.Name, name);
         });
         v.StrobePin = it == RdyPins.end() ? -1 : static_cast<int>(it - RdyPins.begin());
     } else {
-        v.StrobePin = PinEntryOfLine(CtlPins, rec.FlowStb & 7);
+        v.StrobePin = PinEntryOfLine(CtlPins, Field(rec.FlowStb, 0, imagebits::FlowStbPinBits));
     }
-    v.Rising = Bit(rec.FlowStbEdge, 0);
-    v.Falling = Bit(rec.FlowStbEdge, 1);
+    v.Rising = (rec.FlowStbEdge & imagebits::FlowStbEdgeRising) != 0;
+    v.Falling = (rec.FlowStbEdge & imagebits::FlowStbEdgeFalling) != 0;
     v.StrobeHalfPeriod = ClampTo(rec.FlowStbHPeriod(), MinHalfPeriod, MaxHalfPeriod);
 }
 
 void TFlowStateEdit::Store(TStateRec& rec, const TRdyLinesConfig& rdy) const {
     const TFlowStateValues& v = Values;
     if (const int term = TermOfEntry(Terms, v.TermA, rdy); term >= 0) {
-        rec.FlowLogic = WithField(rec.FlowLogic, 3, 3, static_cast<unsigned>(term));
+        rec.FlowLogic =
+            imagebits::PackLogic(imagebits::LFuncOf(rec.FlowLogic), static_cast<unsigned>(term),
+                                 imagebits::TermBOf(rec.FlowLogic));
     }
     if (const int term = TermOfEntry(Terms, v.TermB, rdy); term >= 0) {
-        rec.FlowLogic = WithField(rec.FlowLogic, 0, 3, static_cast<unsigned>(term));
+        rec.FlowLogic =
+            imagebits::PackLogic(imagebits::LFuncOf(rec.FlowLogic),
+                                 imagebits::TermAOf(rec.FlowLogic), static_cast<unsigned>(term));
     }
     if (IsEntry(v.LFunc, LFuncEntries.size())) {
-        rec.FlowLogic = WithField(rec.FlowLogic, 6, 2, static_cast<unsigned>(v.LFunc));
+        rec.FlowLogic =
+            imagebits::PackLogic(static_cast<unsigned>(v.LFunc), imagebits::TermAOf(rec.FlowLogic),
+                                 imagebits::TermBOf(rec.FlowLogic));
     }
 
     for (int n = 0; n < kMaxCtlLines; ++n) {
-        rec.FlowEq1Ctl = WithBit(rec.FlowEq1Ctl, n, v.Eq1Ctl[n]);
-        rec.FlowEq0Ctl = WithBit(rec.FlowEq0Ctl, n, v.Eq0Ctl[n]);
+        const std::uint8_t level = imagebits::OutLevel(static_cast<unsigned>(n));
+        rec.FlowEq1Ctl = WithMask(rec.FlowEq1Ctl, level, v.Eq1Ctl[n]);
+        rec.FlowEq0Ctl = WithMask(rec.FlowEq0Ctl, level, v.Eq0Ctl[n]);
     }
     if (Tristatable) {
         // The output enables share bits 4..7 with CTL4 and CTL5, which tri-statable lines lack.
-        for (int n = 0; n < 4; ++n) {
-            rec.FlowEq1Ctl = WithBit(rec.FlowEq1Ctl, 4 + n, v.Eq1Ts[n]);
-            rec.FlowEq0Ctl = WithBit(rec.FlowEq0Ctl, 4 + n, v.Eq0Ts[n]);
+        for (unsigned n = 0; n < imagebits::TristateCtlLines; ++n) {
+            rec.FlowEq1Ctl = WithMask(rec.FlowEq1Ctl, imagebits::OutEnable(n), v.Eq1Ts[n]);
+            rec.FlowEq0Ctl = WithMask(rec.FlowEq0Ctl, imagebits::OutEnable(n), v.Eq0Ts[n]);
         }
     }
 
     if (IsEntry(v.HoCtl, CtlPins.size())) {
         rec.FlowHoldOff =
-            WithField(rec.FlowHoldOff, 0, 3,
+            WithField(rec.FlowHoldOff, 0, imagebits::FlowHoldOffPinBits,
                       static_cast<unsigned>(CtlPins[static_cast<std::size_t>(v.HoCtl)].Line));
     }
-    rec.FlowHoldOff = WithBit(rec.FlowHoldOff, 3, v.HoState);
-    rec.FlowHoldOff =
-        WithField(rec.FlowHoldOff, 4, 4,
-                  static_cast<unsigned>(ClampTo(v.HoPeriod, MinHoPeriod, MaxHoPeriod)));
+    rec.FlowHoldOff = WithMask(rec.FlowHoldOff, imagebits::FlowHoldOffHoState, v.HoState);
+    rec.FlowHoldOff = WithField(
+        rec.FlowHoldOff, imagebits::FlowHoldOffPeriodShift, imagebits::FlowHoldOffPeriodBits,
+        static_cast<unsigned>(ClampTo(v.HoPeriod, MinHoPeriod, MaxHoPeriod)));
 
     if (IsEntry(v.HoldTime, HoldTimeEntries.size())) {
-        rec.FlowStbEdge = WithField(rec.FlowStbEdge, 2, 6, static_cast<unsigned>(v.HoldTime));
+        rec.FlowStbEdge = WithField(rec.FlowStbEdge, imagebits::FlowHoldTimeShift,
+                                    imagebits::FlowHoldTimeBits, static_cast<unsigned>(v.HoldTime));
     }
-    rec.FlowStb = WithBit(rec.FlowStb, 4, v.Sustain);
-    rec.FlowStb = WithBit(rec.FlowStb, 5, v.CtlTogl);
-    rec.FlowStb = WithBit(rec.FlowStb, 6, v.RdyAsync);
-    rec.FlowStb = WithBit(rec.FlowStb, 7, v.Slave);
+    rec.FlowStb = WithMask(rec.FlowStb, imagebits::FlowStbSustain, v.Sustain);
+    rec.FlowStb = WithMask(rec.FlowStb, imagebits::FlowStbCtlTogl, v.CtlTogl);
+    rec.FlowStb = WithMask(rec.FlowStb, imagebits::FlowStbRdyAsync, v.RdyAsync);
+    rec.FlowStb = WithMask(rec.FlowStb, imagebits::FlowStbSlave, v.Slave);
     const std::vector<TPinEntry>& pins = StrobePinList();
     if (IsEntry(v.StrobePin, pins.size())) {
         const TPinEntry& pin = pins[static_cast<std::size_t>(v.StrobePin)];
         const int line = v.Slave ? rdy.IndexOfRdyName(pin.Name) : pin.Line;
         if (line >= 0) {
-            rec.FlowStb = WithField(rec.FlowStb, 0, 3, static_cast<unsigned>(line));
+            rec.FlowStb =
+                WithField(rec.FlowStb, 0, imagebits::FlowStbPinBits, static_cast<unsigned>(line));
         }
     }
-    rec.FlowStbEdge = WithBit(rec.FlowStbEdge, 0, v.Rising);
-    rec.FlowStbEdge = WithBit(rec.FlowStbEdge, 1, v.Falling);
+    rec.FlowStbEdge = WithMask(rec.FlowStbEdge, imagebits::FlowStbEdgeRising, v.Rising);
+    rec.FlowStbEdge = WithMask(rec.FlowStbEdge, imagebits::FlowStbEdgeFalling, v.Falling);
     rec.FlowStbHPeriod() =
         static_cast<std::uint8_t>(ClampTo(v.StrobeHalfPeriod, MinHalfPeriod, MaxHalfPeriod));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The bit layout of the descriptor columns, the flow logic and the InitData bytes: the one
-// definition the compiler writes, the image loader reads back and the generator prints.
+// The bit layout of the descriptor columns, the flow-state registers and the InitData bytes: the
+// one definition the compiler writes, the image loader reads back, the generator prints and the
+// flow-state dialog edits.
 
 #include "TARVPlugIn.h"
 
@@ -70,6 +71,30 @@ constexpr std::uint8_t OutEnable(unsigned line) {
 }
 // Every tri-statable line driven low; a column starts from this (or 0 without tri-state).
 inline constexpr std::uint8_t OutAllDrivenLow = 0xF0;
+
+// ---- Flow-state registers (RYN2). FLOWLOGIC packs as LFun; FLOWEQ0CTL and FLOWEQ1CTL as Output.
+
+// FLOWSTB: SLAVE, RDYASYNC, CTLTOGL, SUSTAIN, and the strobe pin in bits 2..0 (an RDY term with
+// SLAVE, else a CTL line).
+inline constexpr std::uint8_t FlowStbSlave = 0x80;
+inline constexpr std::uint8_t FlowStbRdyAsync = 0x40;
+inline constexpr std::uint8_t FlowStbCtlTogl = 0x20;
+inline constexpr std::uint8_t FlowStbSustain = 0x10;
+inline constexpr unsigned FlowStbPinBits = 3; // bits 2..0
+
+// FLOWHOLDOFF: the hold-off period in bits 7..4, HOSTATE, the hold-off CTL line in bits 2..0.
+inline constexpr unsigned FlowHoldOffPeriodShift = 4;
+inline constexpr unsigned FlowHoldOffPeriodBits = 4;
+inline constexpr std::uint8_t FlowHoldOffHoState = 0x08;
+inline constexpr unsigned FlowHoldOffPinBits = 3; // bits 2..0
+
+// The state record keeps FLOWSTBEDGE (rising, falling) in bits 1..0 of one byte and the
+// FLOWHOLDTIME index (0 "0", 1 "0.5", 2 "1") above them; the compiler splits the two.
+inline constexpr std::uint8_t FlowStbEdgeRising = 0x01;
+inline constexpr std::uint8_t FlowStbEdgeFalling = 0x02;
+inline constexpr std::uint8_t FlowStbEdgeMask = FlowStbEdgeRising | FlowStbEdgeFalling;
+inline constexpr unsigned FlowHoldTimeShift = 2;
+inline constexpr unsigned FlowHoldTimeBits = 6;
 
 // ---- The IDLE column as compilation leaves it
 
