@@ -116,7 +116,7 @@ private:
     void StateProps();
     void TakeSlot();
     void RestoreSlot();
-    void GuardedGesture();
+    void GuardedEdit();
     void AnyDecisionDialog();
     void Compile();
     void Configure();
@@ -285,7 +285,7 @@ enum class TAct : std::uint8_t {
     Copy,
     TakeUndo,
     Undo,
-    GuardedGesture,
+    GuardedEdit,
     SelectBank,
     SelectTab,
     Compile,
@@ -301,7 +301,7 @@ constexpr std::array<TAct, 32> ActOfByte{
     TAct::Gesture, TAct::Gesture,        TAct::Menu,       TAct::Menu,
     TAct::Menu,    TAct::DecisionDialog, TAct::StateProps, TAct::StateProps,
     TAct::Clear,   TAct::Copy,           TAct::TakeUndo,   TAct::TakeUndo,
-    TAct::Undo,    TAct::GuardedGesture, TAct::SelectBank, TAct::Compile,
+    TAct::Undo,    TAct::GuardedEdit, TAct::SelectBank, TAct::Compile,
 };
 
 void TScriptPlayer::Action() {
@@ -389,9 +389,9 @@ void TScriptPlayer::Action() {
     case TAct::Undo:
         RestoreSlot();
         break;
-    case TAct::GuardedGesture:
+    case TAct::GuardedEdit:
         if (editor && idle) {
-            GuardedGesture();
+            GuardedEdit();
         }
         break;
     case TAct::SelectBank:
@@ -700,7 +700,7 @@ void TScriptPlayer::AnyDecisionDialog() {
 
 // An undo step around one edit (a whole gesture, a menu item, a dialog's OK): the waveform taken
 // before it and put back after it must be as it was.
-void TScriptPlayer::GuardedGesture() {
+void TScriptPlayer::GuardedEdit() {
     const int wf = ActiveWf();
     if (AnyGesture()) {
         return;
