@@ -294,14 +294,13 @@ enum class TAct : std::uint8_t {
 };
 
 constexpr std::array<TAct, 32> ActOfByte{
-    TAct::Press,   TAct::Press,          TAct::Press,      TAct::Move,
-    TAct::Move,    TAct::Move,           TAct::Release,    TAct::Release,
-    TAct::Answer,  TAct::Answer,         TAct::Gesture,    TAct::Gesture,
-    TAct::Gesture, TAct::Gesture,        TAct::Gesture,    TAct::Gesture,
-    TAct::Gesture, TAct::Gesture,        TAct::Menu,       TAct::Menu,
-    TAct::Menu,    TAct::DecisionDialog, TAct::StateProps, TAct::StateProps,
-    TAct::Clear,   TAct::Copy,           TAct::TakeUndo,   TAct::TakeUndo,
-    TAct::Undo,    TAct::GuardedEdit, TAct::SelectBank, TAct::Compile,
+    TAct::Press,      TAct::Press,          TAct::Press,      TAct::Move,       TAct::Move,
+    TAct::Move,       TAct::Release,        TAct::Release,    TAct::Answer,     TAct::Answer,
+    TAct::Gesture,    TAct::Gesture,        TAct::Gesture,    TAct::Gesture,    TAct::Gesture,
+    TAct::Gesture,    TAct::Gesture,        TAct::Gesture,    TAct::Menu,       TAct::Menu,
+    TAct::Menu,       TAct::DecisionDialog, TAct::StateProps, TAct::StateProps, TAct::Clear,
+    TAct::Copy,       TAct::TakeUndo,       TAct::TakeUndo,   TAct::Undo,       TAct::GuardedEdit,
+    TAct::SelectBank, TAct::Compile,
 };
 
 void TScriptPlayer::Action() {
@@ -943,6 +942,9 @@ void TScriptPlayer::CheckWform(int wf, const char* after) {
     for (const auto& panel : wform.States()) {
         if (panel.get() != wform.IdlePanel() && (panel->Rec.FlowState & TStateRec::FlowStateBit)) {
             ++flowStates;
+            if (panel->Rec.Decision == 0) {
+                fail("a state without a decision point is a flow state");
+            }
         }
     }
     if (flowStates > 1) {
