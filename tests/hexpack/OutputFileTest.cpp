@@ -2,6 +2,7 @@
 // whatever fails and however many runs write it at once; pipes and devices get a stream.
 
 #include "HexpackTestSupport.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@ namespace {
 
 class HexpackOutputFile : public ScratchDirTest {
 protected:
-    // The names in the scratch folder, sorted; a temporary file left behind shows here.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return tarv::test::SortedNames(Dir); }
 };
 
 const std::string kBanner = "Intel Hex file to HALO-USB Binary file conversion utility\n";

@@ -2,6 +2,7 @@
 // replaced, what a failed write leaves, and which outputs are streams.
 
 #include "FileIo.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("tarv_fileio_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
+    FileIoTest() : ScratchFolderTest("tarv_fileio_") {}
 
-    std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void Write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
     static unsigned ModeOf(const std::string& path) {
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
     }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path Dir;
 };
 
 // The process's umask for the length of a scope.

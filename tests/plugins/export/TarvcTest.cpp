@@ -4,6 +4,7 @@
 
 #include "DesignDoc.h"
 #include "SampleDesign.h"
+#include "ScratchFolder.h"
 #include "SourceGenerator.h"
 #include "SourceImporter.h"
 #include "TestImages.h"
@@ -34,33 +35,13 @@ TResult Tarvc(std::vector<std::string> args) {
     return {exit, out.str(), err.str()};
 }
 
-class TarvcTest : public ::testing::Test {
+class TarvcTest : public test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("tarvc_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
+    TarvcTest() : ScratchFolderTest("tarvc_") {}
 
-    std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
-
-    static void Write(const std::string& path, std::string_view bytes) {
-        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     static std::string_view Bytes(const DataImage& image) {
         return {reinterpret_cast<const char*>(&image), sizeof image};
     }
-
-    fs::path Dir;
 };
 
 TEST_F(TarvcTest, UsageErrorsExitWith2) {
