@@ -26,7 +26,6 @@ inline constexpr std::uint8_t OpIdleCleared = OpDecision | OpIncAddr;
 
 // ---- LenBr of a decision column: re-execute flag, then the THEN and ELSE states (7 = IDLE)
 
-inline constexpr std::uint8_t LenBrReExecute = 0x80;
 inline constexpr std::uint8_t LenBrKept = 0x40; // bit 6: a decision point leaves it as it was
 
 constexpr std::uint8_t PackBranch(unsigned reExecute, unsigned branchOn1, unsigned branchOn0) {
