@@ -72,7 +72,6 @@ public:
 
     // The observer told of every change (null detaches it). The document does not own it.
     void SetObserver(TDesignDocObserver* observer) { Observer_ = observer; }
-    TDesignDocObserver* Observer() const { return Observer_; }
 
     // ---- What the document holds
 
