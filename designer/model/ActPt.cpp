@@ -67,53 +67,45 @@ std::unique_ptr<TActPt> MakeActPt(int band) {
     }
 }
 
+namespace {
+
+// The fields a point and its record share, in one list for both directions: `copy` is called with
+// each pair as (point field, record field) and copies one way or the other.
+template <class TPt, class TRec, class TCopy>
+void EachRecordedField(TPt& pt, TRec& rec, TCopy copy) {
+    copy(pt.Left, rec.Left);
+    copy(pt.Top, rec.Top);
+    copy(pt.Width, rec.Width);
+    copy(pt.Height, rec.Height);
+    copy(pt.Enabled, rec.Enabled);
+    copy(pt.Visible, rec.Visible);
+    copy(pt.Transparent, rec.Transparent);
+    if (auto* d = pt.AsData()) {
+        copy(d->DataCode, rec.Value);
+    } else if (auto* c = pt.AsCtrl()) {
+        copy(c->Level, rec.Value);
+        copy(c->OutputBit, rec.OutputBit);
+    } else if (auto* s = pt.AsStatus()) {
+        copy(s->TermA, rec.TermA);
+        copy(s->LFunc, rec.LFunc);
+        copy(s->TermB, rec.TermB);
+        copy(s->BranchOn1, rec.BranchOn1);
+        copy(s->BranchOn0, rec.BranchOn0);
+        copy(s->ReExecute, rec.ReExecute);
+    }
+}
+
+} // namespace
+
 TActionPoint SnapshotActPt(const TActPt& pt, int bandIndex) {
     TActionPoint r;
     r.BandIndex = bandIndex;
-    r.Left = pt.Left;
-    r.Top = pt.Top;
-    r.Width = pt.Width;
-    r.Height = pt.Height;
-    r.Enabled = pt.Enabled;
-    r.Visible = pt.Visible;
-    r.Transparent = pt.Transparent;
-    if (const TDataActPt* d = pt.AsData()) {
-        r.Value = d->DataCode;
-    } else if (const TCtrlActPt* c = pt.AsCtrl()) {
-        r.Value = c->Level;
-        r.OutputBit = c->OutputBit;
-    } else if (const TStatusActPt* s = pt.AsStatus()) {
-        r.TermA = s->TermA;
-        r.LFunc = s->LFunc;
-        r.TermB = s->TermB;
-        r.BranchOn1 = s->BranchOn1;
-        r.BranchOn0 = s->BranchOn0;
-        r.ReExecute = s->ReExecute;
-    }
+    EachRecordedField(pt, r, [](const auto& from, auto& to) { to = from; });
     return r;
 }
 
 void ApplyActPtRecord(TActPt& pt, const TActionPoint& rec) {
-    pt.Left = rec.Left;
-    pt.Top = rec.Top;
-    pt.Width = rec.Width;
-    pt.Height = rec.Height;
-    pt.Enabled = rec.Enabled;
-    pt.Visible = rec.Visible;
-    pt.Transparent = rec.Transparent;
-    if (TDataActPt* d = pt.AsData()) {
-        d->DataCode = rec.Value;
-    } else if (TCtrlActPt* c = pt.AsCtrl()) {
-        c->Level = rec.Value;
-        c->OutputBit = rec.OutputBit;
-    } else if (TStatusActPt* s = pt.AsStatus()) {
-        s->TermA = rec.TermA;
-        s->LFunc = rec.LFunc;
-        s->TermB = rec.TermB;
-        s->BranchOn1 = rec.BranchOn1;
-        s->BranchOn0 = rec.BranchOn0;
-        s->ReExecute = rec.ReExecute;
-    }
+    EachRecordedField(pt, rec, [](auto& to, const auto& from) { to = from; });
 }
 
 } // namespace tarv
