@@ -1,8 +1,7 @@
 #include "BandLevels.h"
 
 #include "EditorGeometry.h"
-
-#include <algorithm>
+#include "SortByLeft.h"
 
 namespace tarv {
 
@@ -74,8 +73,7 @@ void BandLevels(const TWformBand& band, TBandLevels& out) {
     for (const auto& pt : band.ActPts()) {
         order.push_back(pt.get());
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const TActPt* a, const TActPt* b) { return a->Left < b->Left; });
+    detail::SortByLeft(order, [](const TActPt* pt) { return pt->Left; });
 
     if (data) {
         // The IDLE level before cycle 0, then every data item in the other colour.
