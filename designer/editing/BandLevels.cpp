@@ -75,31 +75,19 @@ void BandLevels(const TWformBand& band, TBandLevels& out) {
     }
     detail::SortByLeft(order, [](const TActPt* pt) { return pt->Left; });
 
-    if (data) {
-        // The IDLE level before cycle 0, then every data item in the other colour.
-        TEditorColour colour = TEditorColour::Fuchsia;
-        TLevelSegment s = LevelLine(DataCodes::IsActive(order.back()->AsData()->DataCode), colour);
-        s.X0 = 0;
-        s.X1 = G::IdleLeadWidth;
-        out.Segments.push_back(s);
-        int x = s.X1;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const std::uint8_t code = order[i]->AsData()->DataCode;
-            if (StartsNewDataItem(code)) {
-                colour = colour == TEditorColour::Fuchsia ? TEditorColour::Yellow
-                                                          : TEditorColour::Fuchsia;
-            }
-            s = LevelLine(DataCodes::IsActive(code), colour);
-            s.X0 = x;
-            s.X1 = SegmentEnd(order, i);
-            out.Segments.push_back(s);
-            x = s.X1;
+    // A point's level: data high for a driving code, in the current colour; control as CtrlLevel.
+    TEditorColour colour = TEditorColour::Fuchsia;
+    const auto levelOf = [data, &colour](const TActPt& pt, TLevelSegment& s) {
+        if (data) {
+            s = LevelLine(DataCodes::IsActive(pt.AsData()->DataCode), colour);
+            return true;
         }
-        return;
-    }
+        return CtrlLevel(pt.AsCtrl()->Level, s);
+    };
 
+    // The IDLE level before cycle 0, then each point's; data items alternate their colour.
     TLevelSegment s;
-    if (!CtrlLevel(order.back()->AsCtrl()->Level, s)) {
+    if (!levelOf(*order.back(), s)) {
         out.Error = TBandLevels::BadCtrlLevel;
         return;
     }
@@ -108,7 +96,11 @@ void BandLevels(const TWformBand& band, TBandLevels& out) {
     out.Segments.push_back(s);
     int x = s.X1;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (!CtrlLevel(order[i]->AsCtrl()->Level, s)) {
+        if (data && StartsNewDataItem(order[i]->AsData()->DataCode)) {
+            colour =
+                colour == TEditorColour::Fuchsia ? TEditorColour::Yellow : TEditorColour::Fuchsia;
+        }
+        if (!levelOf(*order[i], s)) {
             out.Error = TBandLevels::BadCtrlLevel;
             return;
         }
