@@ -136,15 +136,8 @@ bool TWformEditSession::DecisionInColumn(int column) const {
 }
 
 bool TWformEditSession::DragPtInBand() const {
-    if (Wform_ == nullptr || DragPt_ == nullptr || !IsValidBand(DragBand_)) {
-        return false;
-    }
-    for (const auto& pt : Wform_->Band(DragBand_).ActPts()) {
-        if (pt.get() == DragPt_) {
-            return true;
-        }
-    }
-    return false;
+    return Wform_ != nullptr && DragPt_ != nullptr && IsValidBand(DragBand_) &&
+           Wform_->Band(DragBand_).Holds(DragPt_);
 }
 
 // ---- Deleting and the clock row

@@ -106,8 +106,7 @@ bool Owns(const TWform& wform, const TActPt* pt) {
     if (pt == nullptr || !IsValidBand(pt->BandIndex())) {
         return false;
     }
-    const auto& pts = wform.Band(pt->BandIndex()).ActPts();
-    return std::any_of(pts.begin(), pts.end(), [pt](const auto& p) { return p.get() == pt; });
+    return wform.Band(pt->BandIndex()).Holds(pt);
 }
 
 TMenuOutcome RunDataItem(const TWformMenu& menu, Id id) {

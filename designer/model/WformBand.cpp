@@ -2,6 +2,8 @@
 
 #include "SortByLeft.h"
 
+#include <algorithm>
+
 namespace tarv {
 
 TActPt* TWformBand::RightMost() const {
@@ -21,6 +23,11 @@ TActPt* TWformBand::FindAt(int left, const TActPt* except) const {
         }
     }
     return nullptr;
+}
+
+bool TWformBand::Holds(const TActPt* pt) const {
+    return std::any_of(ActPts_.begin(), ActPts_.end(),
+                       [pt](const std::unique_ptr<TActPt>& p) { return p.get() == pt; });
 }
 
 void TWformBand::SortByLeft() {

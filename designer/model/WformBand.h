@@ -28,6 +28,10 @@ public:
     // A point of this band whose Left is `left`, other than `except`; null when there is none.
     TActPt* FindAt(int left, const TActPt* except = nullptr) const;
 
+    // Whether `pt` is one of this band's points. Compares addresses only, so a pointer to a point
+    // that has since been deleted may be asked about.
+    bool Holds(const TActPt* pt) const;
+
     // Sorts the band's list by Left, keeping the list order of equal positions.
     void SortByLeft();
 
