@@ -48,6 +48,7 @@ bench:
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	@bench/hexpack_vs_objcopy.sh $(BUILD_DIR)/bin/HEXPACK
+	@if [ -x $(BUILD_DIR)/bin/Designer ]; then bench/startup_vs_bare.sh $(BUILD_DIR); fi
 
 # The fuzz targets, built with clang and the sanitizers in their own tree, each run for
 # FUZZ_SECONDS seconds on a scratch copy of its corpus; fails when a fuzzer finds something.
@@ -57,9 +58,16 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
 	@tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
-run: deps
+# Installs what is missing, builds and starts the Designer from build/bin with the sample
+# project. It needs a desktop session: without a display it says so in one line and stops before
+# doing anything (make's own error status, 2).
+run:
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(error make run needs a display: neither DISPLAY nor \
+		WAYLAND_DISPLAY is set; run it in a desktop session))
+	@scripts/install-deps --run
 	@$(MAKE) --no-print-directory build WERROR=OFF
-	@if [ -x $(BUILD_DIR)/bin/Designer ]; then exec $(BUILD_DIR)/bin/Designer; fi; \
+	@if [ -x $(BUILD_DIR)/bin/Designer ]; then \
+		exec $(BUILD_DIR)/bin/Designer "$(abspath $(BUILD_DIR))/bin/fifo/fifo.tvp"; fi; \
 	echo "The Designer program is not built yet; 'make run' will start it once it exists." >&2; \
 	exit 1
 
