@@ -49,7 +49,12 @@ foreach(pair IN LISTS launchers)
         list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")")
 endforeach()
 
-# Desktop integration.
+# Desktop integration. The icon under the desktop entry's Icon= name, at every size drawn.
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${shell_dir}/icons/tarv-designer-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME tarv-designer.png)
+endforeach()
 if(TARGET Designer)
     install(FILES ${shell_dir}/tarv-designer.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

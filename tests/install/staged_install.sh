@@ -31,6 +31,9 @@ expected=(
     "$app/tarvc" "$app/HEXPACK"
     "$app/PlugIns/TARVExportPlugIn.so" "$app/PlugIns/TARVImportPlugIn.so"
 )
+for size in 16 32 48 64 128 256; do
+    expected+=("$root/share/icons/hicolor/${size}x$size/apps/tarv-designer.png")
+done
 [ $has_designer -eq 1 ] && expected+=(
     "$app/Designer"
     "$root/share/applications/tarv-designer.desktop"
