@@ -1,0 +1,427 @@
+#include "MainForm.h"
+
+#include "TarvError.h"
+#include "UserPrompts.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace tarv {
+namespace {
+
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 540;
+constexpr const char* kBankItemNames[BankCount] = {"PrimaryBank", "AuxBank", "Bank3", "Bank4",
+                                                   "Bank5",       "Bank6",   "Bank7", "Bank8"};
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QAction* AddItem(QMenu* menu, const char* caption, const char* name) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TMainFormOptions options, TUserPrompts* prompts, QWidget* parent)
+    : QMainWindow(parent), Options_(std::move(options)), Prompts_(prompts) {
+    setObjectName(QStringLiteral("MainForm"));
+    CreatePages();
+    CreateMenus();
+    setFixedSize(kWindowWidth, kWindowHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    Doc_.SetObserver(this);
+    RedrawAll();
+}
+
+TMainForm::~TMainForm() {
+    Doc_.SetObserver(nullptr);
+}
+
+TUserPrompts& TMainForm::Prompts() const {
+    if (Prompts_ == nullptr) {
+        throw TTarvError("No dialogs to ask the user.");
+    }
+    return *Prompts_;
+}
+
+// ---- Construction -----------------------------------------------------------------------------
+
+void TMainForm::CreatePages() {
+    TARVPageCtrl_ = new QTabWidget(this);
+    TARVPageCtrl_->setObjectName(QStringLiteral("TARVPageCtrl"));
+    TARVPageCtrl_->setDocumentMode(false);
+
+    BlkDiagView_ = new QWidget;
+    BlkDiagView_->setObjectName(QStringLiteral("BlkDiagSheet"));
+    ClkPropPanel_ = new QLabel(BlkDiagView_);
+    ClkPropPanel_->setObjectName(QStringLiteral("ClkPropPanel"));
+    ClkPropPanel_->setAutoFillBackground(true);
+    ClkPropPanel_->setMargin(2);
+    ClkPropPanel_->move(16, 16);
+    TARVPageCtrl_->addTab(BlkDiagView_, QString::fromLatin1(kBlockDiagramCaption));
+
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        auto* view = new QLabel;
+        view->setObjectName(QStringLiteral("WformSheet%1").arg(wf));
+        view->setAlignment(Qt::AlignCenter);
+        WformViews_[static_cast<std::size_t>(wf)] = view;
+        TARVPageCtrl_->addTab(view, Latin1(Doc_.TabCaption(FirstWformTab + wf)));
+    }
+    for (int tab = 0; tab < TabCount; ++tab) {
+        TARVPageCtrl_->tabBar()->setTabData(tab, tab); // the sheet's tag is its index
+    }
+    setCentralWidget(TARVPageCtrl_);
+    connect(TARVPageCtrl_, &QTabWidget::currentChanged, this, &TMainForm::OnPageChanged);
+
+    PgCtrlPropPopup_ = new QMenu(this);
+    PgCtrlPropPopup_->setObjectName(QStringLiteral("PgCtrlPropPopup"));
+    connect(AddItem(PgCtrlPropPopup_, "Set Tab Label ...", "ChangeTabLabel1"), &QAction::triggered,
+            this, &TMainForm::ChangeTabLabel1Click);
+    connect(AddItem(PgCtrlPropPopup_, "Clear waveform", "ClearWaveformItem"), &QAction::triggered,
+            this, &TMainForm::ClearWaveformItemClick);
+    connect(AddItem(PgCtrlPropPopup_, "Copy waveform . . .", "CopyWaveformItem"),
+            &QAction::triggered, this, &TMainForm::CopyWaveformItemClick);
+    connect(TARVPageCtrl_->tabBar(), &QWidget::customContextMenuRequested, this,
+            &TMainForm::ShowTabPopup);
+}
+
+void TMainForm::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    FileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    FileMenu_->setObjectName(QStringLiteral("File1"));
+    QAction* item = AddItem(FileMenu_, "&New . . .", "FileNew");
+    item->setShortcut(QKeySequence::New);
+    connect(item, &QAction::triggered, this, &TMainForm::FileNewClick);
+    item = AddItem(FileMenu_, "&Open . . .", "FileOpen");
+    item->setShortcut(QKeySequence::Open);
+    connect(item, &QAction::triggered, this, &TMainForm::FileOpenClick);
+    item = AddItem(FileMenu_, "&Save", "FileSave");
+    item->setShortcut(QKeySequence::Save);
+    connect(item, &QAction::triggered, this, &TMainForm::FileSaveClick);
+    item = AddItem(FileMenu_, "Save &As . . .", "FileSaveAs");
+    item->setShortcut(QKeySequence::SaveAs);
+    connect(item, &QAction::triggered, this, &TMainForm::FileSaveAsClick);
+    FileMenu_->addSeparator();
+    connect(AddItem(FileMenu_, "Properties . . .", "Properties"), &QAction::triggered, this,
+            &TMainForm::PropertiesClick);
+    FileMenu_->addSeparator();
+    item = AddItem(FileMenu_, "E&xit", "FileExit");
+    item->setShortcut(QKeySequence::Quit);
+    connect(item, &QAction::triggered, this, &TMainForm::FileExitClick);
+    // The File menu's title carries Ctrl+F: the shortcut opens the menu.
+    auto* fileShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    fileShortcut->setObjectName(QStringLiteral("FileMenuShortcut"));
+    connect(fileShortcut, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(FileMenu_->menuAction()); });
+
+    ToolsMenu_ = bar->addMenu(QStringLiteral("&Tools"));
+    ToolsMenu_->setObjectName(QStringLiteral("Tools1"));
+    QMenu* banks = ToolsMenu_->addMenu(QStringLiteral("Select Waveform Bank "));
+    banks->setObjectName(QStringLiteral("SelectWaveformBank1"));
+    BankGroup_ = new QActionGroup(this);
+    BankGroup_->setExclusive(true);
+    for (int bank = 0; bank < BankCount; ++bank) {
+        QAction* bankItem = banks->addAction(QString::fromStdString(BankCaption(bank)));
+        bankItem->setObjectName(QString::fromLatin1(kBankItemNames[bank]));
+        bankItem->setCheckable(true);
+        bankItem->setData(bank); // the item's tag
+        BankGroup_->addAction(bankItem);
+        connect(bankItem, &QAction::triggered, this, [this, bank] { SelectBankClick(bank); });
+        BankItems_[static_cast<std::size_t>(bank)] = bankItem;
+    }
+    connect(AddItem(ToolsMenu_, "Map Waveforms to WFSELECT . . .", "ConfigureWFSELECT1"),
+            &QAction::triggered, this, &TMainForm::ConfigureWFSELECT1Click);
+    ToolsMenu_->addSeparator();
+    // The template of the plug-in items, never shown; the items follow it.
+    PlugInMenuItem_ = AddItem(ToolsMenu_, "PlugIn 1", "PlugInMenuItem");
+    PlugInMenuItem_->setVisible(false);
+
+    HelpMenu_ = bar->addMenu(QStringLiteral("&Help"));
+    HelpMenu_->setObjectName(QStringLiteral("Help1"));
+    AddItem(HelpMenu_, "This &Tool", "HelpBramble");
+    AddItem(HelpMenu_, "This &Project", "HelpAppNote");
+    AddItem(HelpMenu_, "General &TARV", "HelpTARV");
+    HelpMenu_->addSeparator();
+    connect(AddItem(HelpMenu_, "About . . .", "HelpAbout"), &QAction::triggered, this,
+            &TMainForm::HelpAboutClick);
+}
+
+// ---- Redrawing from the document --------------------------------------------------------------
+
+void TMainForm::RedrawAll() {
+    RedrawTitle();
+    RedrawBankItems();
+    RedrawClockLabel();
+    RedrawTabCaptions();
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        RedrawWformView(wf);
+    }
+    RedrawActiveTab();
+}
+
+void TMainForm::RedrawTitle() {
+    // The title holds the project path, a file-system name.
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Doc_.Title())));
+}
+
+void TMainForm::RedrawBankItems() {
+    for (int bank = 0; bank < BankCount; ++bank) {
+        QAction* bankItem = BankItems_[static_cast<std::size_t>(bank)];
+        bankItem->setEnabled(Doc_.IsBankItemEnabled(bank));
+        bankItem->setChecked(bank == Doc_.CheckedBank());
+    }
+}
+
+void TMainForm::RedrawClockLabel() {
+    ClkPropPanel_->setText(QString::fromStdString(Doc_.ClockLabel()));
+    QPalette palette = ClkPropPanel_->palette();
+    const QColor face = palette.color(QPalette::Button);
+    const bool inverted = Doc_.ClockInverted();
+    palette.setColor(QPalette::Window, inverted ? QColor(Qt::black) : face);
+    palette.setColor(QPalette::WindowText, inverted ? face : QColor(Qt::black));
+    ClkPropPanel_->setPalette(palette);
+    ClkPropPanel_->adjustSize();
+}
+
+void TMainForm::RedrawTabCaptions() {
+    for (int tab = FirstWformTab; tab < TabCount; ++tab) {
+        TARVPageCtrl_->setTabText(tab, Latin1(Doc_.TabCaption(tab)));
+    }
+}
+
+void TMainForm::RedrawWformView(int wf) {
+    const int bank = Doc_.BankMgr().GetCurrentBank();
+    WformViews_[static_cast<std::size_t>(wf)]->setText(
+        Latin1(Doc_.BankMgr().GetBankName()) + QStringLiteral("\n") +
+        Latin1(Doc_.BankMgr().GetWformName(bank, wf)));
+}
+
+void TMainForm::RedrawActiveTab() {
+    SyncingPage_ = true;
+    TARVPageCtrl_->setCurrentIndex(Doc_.ActiveTab());
+    SyncingPage_ = false;
+    // The tab popup is attached only while a waveform tab is active.
+    TARVPageCtrl_->tabBar()->setContextMenuPolicy(Doc_.HasTabPopup() ? Qt::CustomContextMenu
+                                                                     : Qt::PreventContextMenu);
+}
+
+bool TMainForm::IsTabPopupAttached() const {
+    return TARVPageCtrl_->tabBar()->contextMenuPolicy() == Qt::CustomContextMenu;
+}
+
+void TMainForm::OnDesignReplaced(const TDesignDoc&) {
+    RedrawAll();
+}
+void TMainForm::OnTitleChanged(const TDesignDoc&) {
+    RedrawTitle();
+}
+void TMainForm::OnEnabledBanksChanged(const TDesignDoc&) {
+    RedrawBankItems();
+}
+void TMainForm::OnClockChanged(const TDesignDoc&) {
+    RedrawClockLabel();
+}
+
+void TMainForm::OnBankShown(const TDesignDoc&) {
+    RedrawBankItems();
+    RedrawTabCaptions();
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        RedrawWformView(wf);
+    }
+}
+
+void TMainForm::OnWformChanged(const TDesignDoc& doc, int bank, int wf) {
+    if (bank == doc.BankMgr().GetCurrentBank()) {
+        RedrawWformView(wf);
+    }
+}
+
+void TMainForm::OnTabLabelChanged(const TDesignDoc&, int tab) {
+    TARVPageCtrl_->setTabText(tab, Latin1(Doc_.TabCaption(tab)));
+    RedrawWformView(tab - FirstWformTab);
+}
+
+void TMainForm::OnActiveTabChanged(const TDesignDoc&) {
+    RedrawActiveTab();
+}
+
+void TMainForm::OnPageChanged(int index) {
+    if (!SyncingPage_) {
+        Doc_.SetActiveTab(index);
+    }
+}
+
+void TMainForm::ShowTabPopup(const QPoint& pos) {
+    if (Doc_.HasTabPopup()) {
+        PgCtrlPropPopup_->popup(TARVPageCtrl_->tabBar()->mapToGlobal(pos));
+    }
+}
+
+// ---- Showing and closing ----------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) {
+        return; // restored by the window system, not shown by the program
+    }
+    if (Doc_.FirstShow()) {
+        Doc_.OpenStartupProject(
+            TDesignDoc::StartupProjectPath(Options_.Args, std::string(), Options_.ProgramFolder));
+        OpenDialogFolder_ = Options_.ProgramFolder;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!Ending_) {
+        // Refused until the steps are done: when the save the user asked for fails, the error
+        // leaves this handler and the window stays open with the design as it was.
+        event->ignore();
+        RunEndSteps();
+        Ending_ = true;
+    }
+    event->accept();
+    emit ProgramEnded();
+}
+
+void TMainForm::RunEndSteps() {
+    if (!Doc_.ProjectPath().empty()) {
+        AskSaveChanges();
+    } else {
+        FileSaveAsClick();
+    }
+}
+
+// ---- Project commands -------------------------------------------------------------------------
+
+void TMainForm::AskSaveChanges() {
+    if (Prompts().AskSaveChanges(Doc_.ProjectFileName())) {
+        FileSaveClick();
+    }
+}
+
+void TMainForm::FileNewClick() {
+    if (!Prompts().Confirm(kNewProjectQuestion)) {
+        return;
+    }
+    const auto chip = Prompts().ChooseChip(Doc_.Config().Chip());
+    if (!chip) {
+        return; // the chip dialog works on a copy: nothing has changed
+    }
+    Doc_.NewProject(*chip);
+}
+
+void TMainForm::FileOpenClick() {
+    AskSaveChanges();
+    const auto path = Prompts().OpenProjectName(OpenDialogFolder_);
+    if (path) {
+        Doc_.Open(*path);
+    }
+}
+
+void TMainForm::FileSaveClick() {
+    if (!Doc_.Save()) {
+        FileSaveAsClick();
+    }
+}
+
+void TMainForm::FileSaveAsClick() {
+    std::string folder;
+    if (!Doc_.ProjectPath().empty()) {
+        folder = std::filesystem::path(Doc_.ProjectPath()).parent_path().string();
+    }
+    const auto path = Prompts().SaveProjectName(folder);
+    if (path) {
+        Doc_.SaveAs(*path);
+    }
+}
+
+void TMainForm::FileExitClick() {
+    RunEndSteps();
+    Ending_ = true;
+    close();
+}
+
+// ---- Bank and tab commands --------------------------------------------------------------------
+
+void TMainForm::PropertiesClick() {
+    const auto props = Prompts().EditProperties(Doc_.ProjectProperties());
+    if (props) {
+        Doc_.CommitProjectProperties(*props);
+    }
+}
+
+void TMainForm::SelectBankClick(int bank) {
+    Doc_.SelectBank(bank);
+}
+
+void TMainForm::ConfigureWFSELECT1Click() {
+    std::array<std::string, WformsPerBank> captions;
+    std::array<int, WformsPerBank> map{};
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        captions[static_cast<std::size_t>(wf)] = std::string(Doc_.TabCaption(FirstWformTab + wf));
+        map[static_cast<std::size_t>(wf)] = Doc_.BankMgr().GetWfSelect(wf);
+    }
+    const auto chosen = Prompts().MapWfSelect(captions, map);
+    if (chosen) {
+        Doc_.CommitWfSelect(*chosen);
+    }
+}
+
+void TMainForm::ChangeTabLabel1Click() {
+    if (!Doc_.HasTabPopup()) {
+        return;
+    }
+    const int tab = Doc_.ActiveTab();
+    const auto text = Prompts().TabLabel(std::string(Doc_.TabCaption(tab)));
+    if (text) {
+        Doc_.SetTabLabel(tab, *text);
+    }
+}
+
+void TMainForm::ClearWaveformItemClick() {
+    Doc_.ClearWaveform();
+}
+
+void TMainForm::CopyWaveformItemClick() {
+    const auto choice = Doc_.CopyWaveformChoice();
+    if (!choice) {
+        return;
+    }
+    const auto position = Prompts().CopyDestination(*choice);
+    if (position) {
+        Doc_.CopyWaveform(*position);
+    }
+}
+
+// ---- Help -------------------------------------------------------------------------------------
+
+void TMainForm::HelpAboutClick() {
+    Prompts().ShowAbout();
+}
+
+} // namespace tarv

@@ -1,0 +1,141 @@
+#pragma once
+
+// The main window: the page control with the block diagram and the four waveform tabs, the main
+// menu and the tab popup. Every command reads its answers through TUserPrompts, runs the design
+// document and redraws from what the document reports; the window itself decides nothing the
+// document could decide.
+
+#include "DesignDoc.h"
+#include "DesignDocObserver.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace tarv {
+
+class TUserPrompts;
+
+// The question New asks before it clears the project.
+inline constexpr const char* kNewProjectQuestion =
+    "CAUTION!  This action will clear the current project.";
+
+// What the window takes from its surroundings.
+struct TMainFormOptions {
+    // The command line after the program name: the first argument names the start-up project.
+    std::vector<std::string> Args;
+    // The program folder: the default start-up project, the Open dialog's first folder.
+    std::string ProgramFolder;
+};
+
+class TMainForm : public QMainWindow, private TDesignDocObserver {
+    Q_OBJECT
+
+public:
+    // `prompts` answers every question the window asks; it must outlive the window or be
+    // replaced first with SetPrompts.
+    TMainForm(TMainFormOptions options, TUserPrompts* prompts, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void SetPrompts(TUserPrompts* prompts) { Prompts_ = prompts; }
+
+    TDesignDoc& Doc() { return Doc_; }
+    const TDesignDoc& Doc() const { return Doc_; }
+
+    QTabWidget* PageCtrl() const { return TARVPageCtrl_; }
+    QLabel* ClockPanel() const { return ClkPropPanel_; }
+    QMenu* TabPopup() const { return PgCtrlPropPopup_; }
+    // The tab strip offers the tab popup.
+    bool IsTabPopupAttached() const;
+    // The Open dialog's folder (the program folder once the window was first shown).
+    const std::string& OpenDialogFolder() const { return OpenDialogFolder_; }
+
+    // ---- Menu commands
+
+    void FileNewClick();
+    void FileOpenClick();
+    void FileSaveClick();
+    void FileSaveAsClick();
+    // Offers to save, stores the settings, ends the program. When the save the user asked for
+    // fails, the error escapes to the event loop's error box and the program goes on.
+    void FileExitClick();
+    void PropertiesClick();
+    void SelectBankClick(int bank);
+    void ConfigureWFSELECT1Click();
+    void ChangeTabLabel1Click();
+    void ClearWaveformItemClick();
+    void CopyWaveformItemClick();
+    void HelpAboutClick();
+
+    // "Save?": on "Yes - Save" the project is saved; the caller goes on in both cases.
+    void AskSaveChanges();
+
+signals:
+    // Exit or the window's close has run its steps: the program ends.
+    void ProgramEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // TDesignDocObserver
+    void OnDesignReplaced(const TDesignDoc& doc) override;
+    void OnTitleChanged(const TDesignDoc& doc) override;
+    void OnEnabledBanksChanged(const TDesignDoc& doc) override;
+    void OnClockChanged(const TDesignDoc& doc) override;
+    void OnBankShown(const TDesignDoc& doc) override;
+    void OnWformChanged(const TDesignDoc& doc, int bank, int wf) override;
+    void OnTabLabelChanged(const TDesignDoc& doc, int tab) override;
+    void OnActiveTabChanged(const TDesignDoc& doc) override;
+
+    void CreateMenus();
+    void CreatePages();
+    void RedrawAll();
+    void RedrawTitle();
+    void RedrawBankItems();
+    void RedrawClockLabel();
+    void RedrawTabCaptions();
+    void RedrawWformView(int wf);
+    void RedrawActiveTab();
+    void OnPageChanged(int index);
+    void ShowTabPopup(const QPoint& pos);
+    // The steps Exit and the close share: the save offer, then the settings. Throws when the
+    // save the user asked for fails.
+    void RunEndSteps();
+
+    TUserPrompts& Prompts() const;
+
+    TDesignDoc Doc_;
+    TMainFormOptions Options_;
+    TUserPrompts* Prompts_;
+    std::string OpenDialogFolder_;
+    // Exit has run its steps; the close that follows only closes.
+    bool Ending_ = false;
+    // The page control is being set from the document; its change is not a user's choice.
+    bool SyncingPage_ = false;
+
+    QTabWidget* TARVPageCtrl_ = nullptr;
+    // Placeholders until the block diagram and the waveform editors take their places.
+    QWidget* BlkDiagView_ = nullptr;
+    QLabel* ClkPropPanel_ = nullptr;
+    std::array<QLabel*, WformsPerBank> WformViews_{};
+
+    QMenu* FileMenu_ = nullptr;
+    QMenu* ToolsMenu_ = nullptr;
+    QMenu* HelpMenu_ = nullptr;
+    QActionGroup* BankGroup_ = nullptr;
+    std::array<QAction*, BankCount> BankItems_{};
+    QAction* PlugInMenuItem_ = nullptr;
+    QMenu* PgCtrlPropPopup_ = nullptr;
+};
+
+} // namespace tarv
