@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
         return code;
     }
     tarv::TDesignerApp app(argc, argv);
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/tarv-designer-%1.png").arg(size));
+    }
+    QApplication::setWindowIcon(icon);
 
     tarv::TMainFormOptions options;
     const QStringList args = QCoreApplication::arguments();
