@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "PlugInFolder.h"
 #include "TarvError.h"
 #include "UserPrompts.h"
 
@@ -46,6 +47,7 @@ TMainForm::TMainForm(TMainFormOptions options, TUserPrompts* prompts, QWidget* p
     setObjectName(QStringLiteral("MainForm"));
     CreatePages();
     CreateMenus();
+    LoadPlugIns();
     setFixedSize(kWindowWidth, kWindowHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), size());
@@ -169,6 +171,21 @@ void TMainForm::CreateMenus() {
     HelpMenu_->addSeparator();
     connect(AddItem(HelpMenu_, "About . . .", "HelpAbout"), &QAction::triggered, this,
             &TMainForm::HelpAboutClick);
+}
+
+void TMainForm::LoadPlugIns() {
+    for (const std::string& path : PlugInLibraryPaths(Options_.ProgramFolder)) {
+        PlugInMgr_.Add(path); // a library that fails is dropped without a word
+    }
+    int tag = 1;
+    for (CTARVPlugInEntry* entry = PlugInMgr_.First(); entry != nullptr;
+         entry = PlugInMgr_.Next(), ++tag) {
+        QAction* item = ToolsMenu_->addAction(Latin1(entry->Name()));
+        item->setObjectName(QStringLiteral("PlugInMenuItem%1").arg(tag));
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, tag] { PlugInMenuItemClick(tag); });
+        PlugInMenuItems_.push_back(item);
+    }
 }
 
 // ---- Redrawing from the document --------------------------------------------------------------
@@ -416,6 +433,34 @@ void TMainForm::CopyWaveformItemClick() {
     if (position) {
         Doc_.CopyWaveform(*position);
     }
+}
+
+// ---- Plug-ins --------------------------------------------------------------------------------
+
+void TMainForm::PlugInMenuItemClick(int tag) {
+    if (CTARVPlugInEntry* entry = EntryAtTag(PlugInMgr_, tag)) {
+        RunPlugIn(*entry);
+    }
+}
+
+void TMainForm::RunPlugIn(CTARVPlugInEntry& entry) {
+    // The plug-in may parent its own dialogs to the main window.
+    void* owner = static_cast<QWidget*>(this);
+    if (!entry.IsImport()) {
+        const TCompileResult compiled = Doc_.CompileImage();
+        if (!compiled.Ok()) {
+            Prompts().ShowIdleError(compiled.Message);
+            return;
+        }
+        entry.CallExecute(owner, &Doc_.Image()); // an export's result is not looked at
+        return;
+    }
+    AskSaveChanges();
+    DataImage& image = Doc_.ImageForImport();
+    if (entry.CallExecute(owner, &image) == 0) {
+        return; // the design is unchanged
+    }
+    Doc_.LoadFromImage(Doc_.Image());
 }
 
 // ---- Help -------------------------------------------------------------------------------------

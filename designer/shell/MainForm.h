@@ -7,6 +7,7 @@
 
 #include "DesignDoc.h"
 #include "DesignDocObserver.h"
+#include "TARVPlugInManager.h"
 
 #include <QMainWindow>
 
@@ -55,6 +56,9 @@ public:
     QMenu* TabPopup() const { return PgCtrlPropPopup_; }
     // The tab strip offers the tab popup.
     bool IsTabPopupAttached() const;
+    CTARVPlugInManager& PlugInMgr() { return PlugInMgr_; }
+    // The Tools menu's plug-in items, tags 1, 2, ... in list order.
+    const std::vector<QAction*>& PlugInMenuItems() const { return PlugInMenuItems_; }
     // The Open dialog's folder (the program folder once the window was first shown).
     const std::string& OpenDialogFolder() const { return OpenDialogFolder_; }
 
@@ -74,6 +78,12 @@ public:
     void ClearWaveformItemClick();
     void CopyWaveformItemClick();
     void HelpAboutClick();
+    // The plug-in item with tag `tag` (1, 2, ...): runs that plug-in.
+    void PlugInMenuItemClick(int tag);
+    // Export: the design compiled into the image, then the plug-in given it; an IDLE error is
+    // shown instead and the plug-in is not called. Import: the offer to save, the plug-in fills
+    // the cleared image, and on success the design is rebuilt from it.
+    void RunPlugIn(CTARVPlugInEntry& entry);
 
     // "Save?": on "Yes - Save" the project is saved; the caller goes on in both cases.
     void AskSaveChanges();
@@ -98,6 +108,9 @@ private:
     void OnActiveTabChanged(const TDesignDoc& doc) override;
 
     void CreateMenus();
+    // Loads the libraries of the program folder's plug-in folder and appends one Tools item for
+    // each usable one.
+    void LoadPlugIns();
     void CreatePages();
     void RedrawAll();
     void RedrawTitle();
@@ -136,6 +149,10 @@ private:
     std::array<QAction*, BankCount> BankItems_{};
     QAction* PlugInMenuItem_ = nullptr;
     QMenu* PgCtrlPropPopup_ = nullptr;
+
+    // Declared last: the plug-in items go before the libraries are unloaded.
+    CTARVPlugInManager PlugInMgr_;
+    std::vector<QAction*> PlugInMenuItems_;
 };
 
 } // namespace tarv

@@ -1,0 +1,226 @@
+// The main window's plug-in commands with the real plug-ins of the program folder: the Tools
+// items they give, an export that writes what tarvc writes, an import that leaves the design
+// tarvc rebuilds, and an IDLE error that keeps the plug-in from being called. The plug-ins' own
+// file dialogs are answered by the modal driver.
+
+#include "DesignerApp.h"
+#include "FakePrompts.h"
+#include "MainForm.h"
+#include "ModalDriver.h"
+#include "SampleDesign.h"
+#include "Tarvc.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace tarv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// tarvc's answer for `args`; fails the test when it does not succeed.
+bool Tarvc(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exit = RunTarvc(args, out, err);
+    if (exit != TarvcSuccess) {
+        qWarning("tarvc failed: %s", err.str().c_str());
+    }
+    return exit == TarvcSuccess;
+}
+
+// A designed project file for the chip item `chipIndex`, bank `broken` (if any) with a control
+// line whose IDLE level disagrees between its waveforms.
+std::string ProjectBytes(int chipIndex, int broken = -1) {
+    TDesignDoc doc;
+    BuildSampleDesign(doc, {.Banks = 3, .ChipIndex = chipIndex});
+    if (broken >= 0) {
+        doc.BankMgr().Wform(broken, 1).Band(FirstCtrlBand).RightMost()->AsCtrl()->Level =
+            CtlLevels::High;
+    }
+    const auto bytes = doc.ProjectBytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+class TMainFormPlugInTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir Scratch;
+    fs::path Dir;
+    std::unique_ptr<TFakePrompts> Prompts;
+    std::unique_ptr<TMainForm> Form;
+
+    // A window of the program folder that holds the built plug-ins, started with `project`.
+    void Start(const fs::path& project) {
+        Form = std::make_unique<TMainForm>(TMainFormOptions{{project.string()}, TARV_BIN_DIR},
+                                           Prompts.get());
+        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(Prompts.get());
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+    QAction* PlugInItem(const char* caption) const {
+        for (QAction* item : Form->PlugInMenuItems()) {
+            if (item->text() == QLatin1String(caption)) {
+                return item;
+            }
+        }
+        qFatal("no plug-in item %s", caption);
+    }
+    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
+
+private slots:
+    void init() {
+        QVERIFY(Scratch.isValid());
+        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        Prompts = std::make_unique<TFakePrompts>();
+    }
+    void cleanup() {
+        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(nullptr);
+        Form.reset();
+        Prompts.reset();
+    }
+
+    // Both plug-ins of the program folder, in name order, at the end of the Tools menu.
+    void plugInsBecomeToolsItems() {
+        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, TARV_BIN_DIR}, Prompts.get());
+        QCOMPARE(Form->PlugInMgr().Count(), 2);
+        const auto& items = Form->PlugInMenuItems();
+        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE(items[0]->text(), QStringLiteral("Export to TARV.c file"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Import older HALO-USB RYN TARV.c file"));
+        QCOMPARE(items[0]->data().toInt(), 1);
+        QCOMPARE(items[1]->data().toInt(), 2);
+        const auto* tools = Form->findChild<QMenu*>(QStringLiteral("Tools1"));
+        const auto actions = tools->actions();
+        QCOMPARE(actions.mid(actions.size() - 3),
+                 QList<QAction*>({Form->findChild<QAction*>(QStringLiteral("PlugInMenuItem")),
+                                  items[0], items[1]}));
+
+        // A program folder without plug-ins gives no items.
+        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
+        QVERIFY(Form->PlugInMenuItems().empty());
+    }
+
+    // The export item writes the C file tarvc exports for the same project.
+    void exportWritesWhatTarvcWrites() {
+        const fs::path project = Dir / "p.tvp";
+        WriteFile(project, ProjectBytes(4));
+        Start(project);
+        const QString target = QString::fromStdString((Dir / "TARV.c").string());
+        TModalDriver driver;
+        driver.Expect<QFileDialog>("the export's save dialog", [&](QFileDialog* dialog) {
+            if (dialog->parentWidget() != Form.get()) {
+                return QStringLiteral("the dialog is not parented to the main window");
+            }
+            const QString why = EnterFileName(dialog, target, target);
+            driver.AcceptLater(dialog);
+            return why;
+        });
+        PlugInItem("Export to TARV.c file")->trigger();
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        CheckScript();
+        QVERIFY(Tarvc({"export", project.string(), "-o", (Dir / "ref.c").string()}));
+        const std::string written = ReadFile(Dir / "TARV.c");
+        QVERIFY(!written.empty());
+        QVERIFY(written == ReadFile(Dir / "ref.c"));
+    }
+
+    // Inconsistent IDLE states: the error dialog with the compiler's message, and no plug-in
+    // dialog at all.
+    void idleErrorKeepsTheExportFromRunning() {
+        const fs::path project = Dir / "p.tvp";
+        WriteFile(project, ProjectBytes(4, 2));
+        Start(project);
+        TModalDriver driver; // expects nothing: a dialog that shows fails the test
+        Prompts->ExpectIdleError();
+        PlugInItem("Export to TARV.c file")->trigger();
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        CheckScript();
+        QCOMPARE(Prompts->TextsOf("IdleError"),
+                 std::vector<std::string>{
+                     "Inconsistent IDLE states were found in the waveforms of bank #3."});
+    }
+
+    // The import item: the offer to save, the plug-in's open dialog, then the design tarvc
+    // rebuilds from the same source, unnamed; a cancelled import changes nothing.
+    void importLeavesWhatTarvcRebuilds() {
+        const fs::path project = Dir / "p.tvp";
+        WriteFile(project, ProjectBytes(2)); // a RYN chip: the importer reads the RYN template
+        QVERIFY(Tarvc({"export", project.string(), "-o", (Dir / "src.c").string()}));
+        QVERIFY(Tarvc({"import", (Dir / "src.c").string(), "-o", (Dir / "img.bin").string()}));
+        QVERIFY(Tarvc({"rebuild", (Dir / "img.bin").string(), "-o", (Dir / "ref.tvp").string()}));
+
+        WriteFile(Dir / "other.tvp", ProjectBytes(4));
+        Start(Dir / "other.tvp");
+        const auto before = Form->Doc().ProjectBytes();
+        {
+            TModalDriver driver;
+            driver.Expect<QFileDialog>("the import's open dialog", [&](QFileDialog* dialog) {
+                dialog->reject();
+                return QString();
+            });
+            Prompts->ExpectSaveChanges(false);
+            PlugInItem("Import older HALO-USB RYN TARV.c file")->trigger();
+            QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+            CheckScript();
+            QVERIFY(Form->Doc().ProjectBytes() == before);
+            QCOMPARE(Form->Doc().ProjectPath(), (Dir / "other.tvp").string());
+        }
+
+        // The import as a freshly started Designer runs it, which is what tarvc rebuild models.
+        Start(Dir / "none.tvp");
+        const QString source = QString::fromStdString((Dir / "src.c").string());
+        TModalDriver driver;
+        driver.Expect<QFileDialog>("the import's open dialog", [&](QFileDialog* dialog) {
+            const QString why = EnterFileName(dialog, source, source);
+            driver.AcceptLater(dialog);
+            return why;
+        });
+        Prompts->ExpectSaveChanges(false);
+        PlugInItem("Import older HALO-USB RYN TARV.c file")->trigger();
+        QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
+        CheckScript();
+        QCOMPARE(Prompts->TextsOf("SaveChanges"),
+                 (std::vector<std::string>{"other.tvp", "none.tvp"}));
+        QVERIFY(Form->Doc().ProjectPath().empty());
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Varnel TARV Designer"));
+        QVERIFY(Form->findChild<QAction*>(QStringLiteral("PrimaryBank"))->isChecked());
+
+        Prompts->ExpectSaveName((Dir / "mine.tvp").string());
+        Form->FileSaveAsClick();
+        CheckScript();
+        QVERIFY(ReadFile(Dir / "mine.tvp") == ReadFile(Dir / "ref.tvp"));
+    }
+};
+
+} // namespace tarv::test
+
+int main(int argc, char** argv) {
+    tarv::TDesignerApp app(argc, argv);
+    tarv::test::TMainFormPlugInTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFormPlugInTest.moc"
