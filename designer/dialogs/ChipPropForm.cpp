@@ -1,0 +1,87 @@
+#include "ChipPropForm.h"
+
+#include "DialogParts.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tarv {
+
+namespace {
+
+constexpr int kColumns = 2;
+constexpr int kRows = (kChipItemCount + kColumns - 1) / kColumns;
+
+} // namespace
+
+TChipPropForm::TChipPropForm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("ChipPropForm"));
+    setWindowTitle(DesignText(kChipDialogCaption));
+
+    // Without a caption bar the window manager draws no border either: the frame is our own.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("WindowFrame"));
+    frame->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+    frame->setLineWidth(2);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
+
+    DeviceRadGrp = new QGroupBox(DesignText(kChipGroupCaption), frame);
+    DeviceRadGrp->setObjectName(QStringLiteral("DeviceRadGrp"));
+    auto* grid = new QGridLayout(DeviceRadGrp);
+    DeviceItems = new QButtonGroup(this);
+    for (int i = 0; i < kChipItemCount; ++i) {
+        auto* item = new QRadioButton(DesignText(kChipTable[i].ItemText), DeviceRadGrp);
+        item->setObjectName(QStringLiteral("DeviceItem%1").arg(i));
+        DeviceItems->addButton(item, i);
+        grid->addWidget(item, i % kRows, i / kRows);
+    }
+    layout->addWidget(DeviceRadGrp);
+
+    OkBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("OkBtn"), frame);
+    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), frame);
+    OkBtn->setDefault(true);
+    AddButtonRow(layout, {OkBtn, CancelBtn});
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TChipPropForm::Load(const TChipSelection& chip) {
+    const int index = chip.ChipIndex();
+    if (QAbstractButton* item = DeviceItems->button(index)) {
+        item->setChecked(true);
+        item->setFocus();
+        return;
+    }
+    // An exclusive group keeps one button checked; clearing needs it lifted for a moment.
+    DeviceItems->setExclusive(false);
+    for (QAbstractButton* item : DeviceItems->buttons()) {
+        item->setChecked(false);
+    }
+    DeviceItems->setExclusive(true);
+}
+
+TChipSelection TChipPropForm::Result() const {
+    TChipSelection chip;
+    chip.SetChipIndex(DeviceItems->checkedId());
+    return chip;
+}
+
+std::optional<TChipSelection> TChipPropForm::Execute(const TChipSelection& chip) {
+    Load(chip);
+    if (exec() != Accepted) {
+        return std::nullopt;
+    }
+    return Result();
+}
+
+} // namespace tarv

@@ -1,0 +1,84 @@
+#pragma once
+
+// The program's answers to TUserPrompts: the real dialogs, parented to the main window. Each
+// dialog is created the first time it is needed and kept until the prompts are destroyed, so it
+// keeps what it holds between uses (the file dialogs their folder, for one).
+
+#include "UserPrompts.h"
+#include "VnAboutForm.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace tarv {
+
+class TChipPropForm;
+class TCopyWformDlg;
+class TDblCheckForm;
+class TGlobWformPropForm;
+class TIdleErrorForm;
+class TProjPropsForm;
+class TProjectFileDialog;
+class TSaveChangesDlg;
+class TTabLabelDlg;
+
+class TDialogPrompts final : public TUserPrompts {
+public:
+    // Asked for the about box's texts at every showing.
+    using TAboutSource = std::function<TAboutTexts()>;
+
+    TDialogPrompts(QWidget* parent, TAboutSource aboutTexts);
+    ~TDialogPrompts() override;
+    TDialogPrompts(const TDialogPrompts&) = delete;
+    TDialogPrompts& operator=(const TDialogPrompts&) = delete;
+
+    bool Confirm(const std::string& question) override;
+    bool AskSaveChanges(const std::string& fileName) override;
+    std::optional<std::string> OpenProjectName(const std::string& folder) override;
+    std::optional<std::string> SaveProjectName(const std::string& folder) override;
+    std::optional<TChipSelection> ChooseChip(const TChipSelection& current) override;
+    std::optional<TProjectProperties> EditProperties(const TProjectProperties& current) override;
+    std::optional<std::array<int, WformsPerBank>>
+    MapWfSelect(const std::array<std::string, WformsPerBank>& captions,
+                const std::array<int, WformsPerBank>& map) override;
+    std::optional<std::string> TabLabel(const std::string& current) override;
+    std::optional<int> CopyDestination(const TCopyWformChoice& choice) override;
+    void ShowIdleError(const std::string& message) override;
+    void ShowError(const std::string& message) override;
+    void ShowAbout() override;
+
+    // The dialogs, created on first call.
+    TDblCheckForm& DblCheckForm();
+    TSaveChangesDlg& SaveChangesDlg();
+    TProjectFileDialog& OpenProjDlg();
+    TProjectFileDialog& SaveAsDlg();
+    TChipPropForm& ChipPropForm();
+    TProjPropsForm& ProjPropsForm();
+    TGlobWformPropForm& GlobWformPropForm();
+    TTabLabelDlg& TabLabelDlg();
+    TCopyWformDlg& CopyWformDlg();
+    TIdleErrorForm& IdleErrorForm();
+    TVnAboutForm& VnAboutForm();
+
+private:
+    QWidget* Parent;
+    TAboutSource AboutTexts;
+    // Owned here, and also children of Parent: whichever goes first takes them along, and a
+    // QPointer knows when the parent already has.
+    QPointer<TDblCheckForm> DblCheck;
+    QPointer<TSaveChangesDlg> SaveChanges;
+    QPointer<TProjectFileDialog> OpenDlg;
+    QPointer<TProjectFileDialog> SaveDlg;
+    QPointer<TChipPropForm> ChipProp;
+    QPointer<TProjPropsForm> ProjProps;
+    QPointer<TGlobWformPropForm> GlobWformProp;
+    QPointer<TTabLabelDlg> TabLabelForm;
+    QPointer<TCopyWformDlg> CopyWform;
+    QPointer<TIdleErrorForm> IdleError;
+    QPointer<TVnAboutForm> About;
+};
+
+} // namespace tarv

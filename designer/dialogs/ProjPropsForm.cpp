@@ -1,0 +1,77 @@
+#include "ProjPropsForm.h"
+
+#include "DialogParts.h"
+#include "WformBankMgr.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tarv {
+
+TProjPropsForm::TProjPropsForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ProjPropsForm"));
+    setWindowTitle(QStringLiteral("Properties"));
+    auto* layout = new QVBoxLayout(this);
+    ShowGridCheckBox =
+        new QCheckBox(QStringLiteral("Show vertical grid on waveform diagrams"), this);
+    ShowGridCheckBox->setObjectName(QStringLiteral("ShowGridCheckBox"));
+    layout->addWidget(ShowGridCheckBox);
+    GSTATEChkBox = new QCheckBox(QStringLiteral("Enable TARV Debug Output on PE[2:0]"), this);
+    GSTATEChkBox->setObjectName(QStringLiteral("GSTATEChkBox"));
+    layout->addWidget(GSTATEChkBox);
+
+    auto* banks = new QHBoxLayout;
+    auto* label =
+        PlainLabel(QStringLiteral("Waveform Banks Enabled "), QStringLiteral("Label1"), this);
+    EnabledBanks = new QSpinBox(this);
+    EnabledBanks->setObjectName(QStringLiteral("EnabledBanks"));
+    EnabledBanks->setRange(1, BankCount);
+    label->setBuddy(EnabledBanks);
+    banks->addWidget(label);
+    banks->addWidget(EnabledBanks);
+    banks->addStretch(1);
+    layout->addLayout(banks);
+
+    OkBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("OkBtn"), this);
+    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
+    OkBtn->setDefault(true);
+    AddButtonRow(layout, {OkBtn, CancelBtn});
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    Load(Loaded);
+}
+
+void TProjPropsForm::Load(const TProjectProperties& props) {
+    ShowGridCheckBox->setChecked(props.ShowGrid);
+    GSTATEChkBox->setChecked(props.DebugOutput);
+    EnabledBanks->setValue(props.EnabledBanks); // the spin box brings it into its range
+    Loaded = Result();
+    ShowGridCheckBox->setFocus();
+}
+
+TProjectProperties TProjPropsForm::Result() const {
+    return {ShowGridCheckBox->isChecked(), GSTATEChkBox->isChecked(), EnabledBanks->value()};
+}
+
+std::optional<TProjectProperties> TProjPropsForm::Execute(const TProjectProperties& props) {
+    Load(props);
+    if (exec() != Accepted) {
+        return std::nullopt;
+    }
+    return Result();
+}
+
+void TProjPropsForm::done(int result) {
+    // Cancel, Escape and closing the window all leave the controls as they were loaded.
+    if (result != Accepted) {
+        Load(Loaded);
+    }
+    QDialog::done(result);
+}
+
+} // namespace tarv
