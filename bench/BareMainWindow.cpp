@@ -12,8 +12,9 @@ protected:
         QMainWindow::paintEvent(event);
         if (!Painted) {
             Painted = true;
-            // Leave the event loop once this paint has reached the screen.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Leave the event loop once this paint has reached the screen, as the Designer does
+            // under TARV_DESIGNER_EXIT_AFTER_PAINT.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
     }
 
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TBareWindow window;
     window.setWindowTitle("Bare QMainWindow");
-    window.resize(800, 540);
+    window.setFixedSize(800, 540); // the Designer's window size
     window.show();
     return app.exec();
 }
