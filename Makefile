@@ -48,7 +48,7 @@ bench:
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	@bench/hexpack_vs_objcopy.sh $(BUILD_DIR)/bin/HEXPACK
-	@if [ -x $(BUILD_DIR)/bin/Designer ]; then bench/startup_vs_bare.sh $(BUILD_DIR); fi
+	@bench/startup_vs_bare.sh $(BUILD_DIR)
 
 # The fuzz targets, built with clang and the sanitizers in their own tree, each run for
 # FUZZ_SECONDS seconds on a scratch copy of its corpus; fails when a fuzzer finds something.
@@ -66,10 +66,7 @@ run:
 		WAYLAND_DISPLAY is set; run it in a desktop session))
 	@scripts/install-deps --run
 	@$(MAKE) --no-print-directory build WERROR=OFF
-	@if [ -x $(BUILD_DIR)/bin/Designer ]; then \
-		exec $(BUILD_DIR)/bin/Designer "$(abspath $(BUILD_DIR))/bin/fifo/fifo.tvp"; fi; \
-	echo "The Designer program is not built yet; 'make run' will start it once it exists." >&2; \
-	exit 1
+	@exec $(BUILD_DIR)/bin/Designer "$(abspath $(BUILD_DIR))/bin/fifo/fifo.tvp"
 
 format:
 	@git ls-files '*.cpp' '*.h' '*.c' ':!tests/fuzz/corpus' | xargs clang-format -i
