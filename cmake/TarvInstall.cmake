@@ -27,6 +27,16 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/samples/fifo)
     install(DIRECTORY ${TARV_BIN_DIR}/fifo DESTINATION ${appdir})
 endif()
 
+# The settings defaults an installer writes: in the program folder, where the program reads them
+# when there is no system file, and as the system file in the XDG system configuration folder
+# (/etc/xdg for prefix /usr; <prefix>/etc/xdg otherwise, which the program folder's copy stands in
+# for unless XDG_CONFIG_DIRS names it).
+if(DEFINED TARV_SETTINGS_DEFAULTS_FILE)
+    install(FILES ${TARV_SETTINGS_DEFAULTS_FILE} DESTINATION ${appdir})
+    install(FILES ${TARV_SETTINGS_DEFAULTS_FILE}
+            DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/Varnel RENAME "TARV Designer.ini")
+endif()
+
 # Launchers: relative symbolic links, so that a staged (DESTDIR) or moved tree still works.
 set(launchers "tarv-designer=Designer" "tarvc=tarvc" "HEXPACK=HEXPACK")
 if(NOT TARGET Designer)

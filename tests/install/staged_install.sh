@@ -41,12 +41,21 @@ done
 )
 [ -d "$source/Help" ] && expected+=("$app/Help/main.htm" "$app/no_note.htm")
 [ -d "$source/samples/fifo" ] && expected+=("$app/fifo/fifo.tvp" "$app/fifo/app_note.htm")
+defaults="$source/designer/shell/settings-defaults.ini"
+system_defaults="$root/etc/xdg/Varnel/TARV Designer.ini"
+[ -f "$defaults" ] && expected+=("$app/settings-defaults.ini" "$system_defaults")
 for f in "${expected[@]}"; do
     [ -f "$f" ] || fail "not installed: ${f#"$stage"}"
 done
 for f in "$app/tarvc" "$app/HEXPACK" "$app/Designer"; do
     [ ! -e "$f" ] || [ -x "$f" ] || fail "not executable: ${f#"$stage"}"
 done
+
+if [ -f "$defaults" ]; then
+    for f in "$app/settings-defaults.ini" "$system_defaults"; do
+        cmp -s "$defaults" "$f" || fail "${f#"$stage"} differs from $defaults"
+    done
+fi
 
 # Launchers: relative links into the program folder, so the staged tree works where it is.
 launchers=(tarvc:tarvc HEXPACK:HEXPACK)
@@ -88,6 +97,12 @@ if [ $has_designer -eq 1 ]; then
     out="$(timeout 20 "$root/bin/tarv-designer" --version 2>&1)" ||
         fail "tarv-designer --version failed: $out"
     [ "$out" = "$version" ] || fail "tarv-designer --version printed '$out', not '$version'"
+    if [ -f "$app/fifo/fifo.tvp" ]; then
+        # A whole start from the installed tree: settings, plug-ins, the sample, a painted window.
+        out="$(TARV_DESIGNER_EXIT_AFTER_PAINT=1 XDG_CONFIG_DIRS="$root/etc/xdg" \
+            timeout 20 "$root/bin/tarv-designer" "$app/fifo/fifo.tvp" 2>&1)" ||
+            fail "the installed Designer did not start and end cleanly: $out"
+    fi
     desktop-file-validate "$root/share/applications/tarv-designer.desktop" ||
         fail "the desktop entry does not validate"
 fi
