@@ -3,9 +3,9 @@
 #include "DialogParts.h"
 
 #include <QButtonGroup>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kColumns = 2;
 constexpr int kRows = (kChipItemCount + kColumns - 1) / kColumns;
+constexpr int kEdge = 1; // the window's own border, in pixels
 
 } // namespace
 
@@ -24,13 +25,10 @@ TChipPropForm::TChipPropForm(QWidget* parent)
     setObjectName(QStringLiteral("ChipPropForm"));
     setWindowTitle(DesignText(kChipDialogCaption));
 
-    // Without a caption bar the window manager draws no border either: the frame is our own.
+    // Without a caption bar the window manager draws no border either: paintEvent draws it.
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("WindowFrame"));
-    frame->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
-    frame->setLineWidth(2);
+    outer->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    auto* frame = new QWidget(this);
     outer->addWidget(frame);
     auto* layout = new QVBoxLayout(frame);
 
@@ -53,6 +51,13 @@ TChipPropForm::TChipPropForm(QWidget* parent)
     outer->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TChipPropForm::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Shadow), kEdge));
+    painter.drawRect(rect().adjusted(0, 0, -kEdge, -kEdge));
 }
 
 void TChipPropForm::Load(const TChipSelection& chip) {

@@ -13,7 +13,7 @@ class QPushButton;
 namespace tarv {
 
 // "Select Chip (Package)": the "Device" radio group of the six packages in two columns, filled
-// column by column. A fixed-size tool window without a caption bar, drawn with its own frame and
+// column by column. A fixed-size tool window without a caption bar, drawing its own border, and
 // centred on its owner.
 class TChipPropForm : public QDialog {
     Q_OBJECT
@@ -27,6 +27,9 @@ public:
     TChipSelection Result() const;
     // Load, then modally: the chosen chip on OK, none on Cancel.
     std::optional<TChipSelection> Execute(const TChipSelection& chip);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QGroupBox* DeviceRadGrp;

@@ -28,7 +28,7 @@ std::string DesignBytes(const QString& text) {
 }
 
 QString MessageText(std::string_view text) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString decoded = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     return utf8.hasError() ? DesignText(text) : decoded;
 }

@@ -4,6 +4,7 @@
 #include "ChipPropForm.h"
 #include "CopyWformDlg.h"
 #include "DblCheckForm.h"
+#include "DialogParts.h"
 #include "GlobWformPropForm.h"
 #include "IdleErrorForm.h"
 #include "ProjPropsForm.h"
@@ -89,6 +90,23 @@ private slots:
         QApplication::setWindowIcon(QIcon(icon));
     }
 
+    void messageTexts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("Can't open fifo.tvp")
+                               << QStringLiteral("Can't open fifo.tvp");
+        QTest::newRow("UTF-8 path")
+            << QByteArray("/home/j\xC3\xBCrgen/a.tvp") << QStringLiteral("/home/j\u00FCrgen/a.tvp");
+        QTest::newRow("Latin-1 name") << QByteArray("Bank \xDC") << QStringLiteral("Bank \u00DC");
+    }
+
+    // Error texts carry file-system paths (UTF-8) or design names (Latin-1): both read right.
+    void messageTexts() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageText(bytes.toStdString()), shown);
+    }
+
     void confirmation() {
         TDblCheckForm form(&Owner);
         QCOMPARE(form.windowTitle(), QStringLiteral("Are you sure?"));
@@ -163,6 +181,15 @@ private slots:
         }
         QVERIFY(items[3]->geometry().x() > items[0]->geometry().right());
         QCOMPARE(items[3]->geometry().y(), items[0]->geometry().y());
+
+        // Its own frame stands out from the window's background on every edge.
+        const QImage shot = form.grab().toImage();
+        const QColor background = form.palette().color(QPalette::Window);
+        for (const QPoint at : {QPoint(0, shot.height() / 2), QPoint(shot.width() / 2, 0),
+                                QPoint(shot.width() - 1, shot.height() / 2),
+                                QPoint(shot.width() / 2, shot.height() - 1)}) {
+            QVERIFY(qGray(shot.pixel(at)) < qGray(background.rgb()) - 60);
+        }
 
         // Centred on its owner, and a fixed size.
         QVERIFY((form.geometry().center() - Owner.geometry().center()).manhattanLength() <= 2);
