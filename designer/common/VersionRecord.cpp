@@ -32,17 +32,22 @@ constexpr TFixedFileVersion Built = TFixedFileVersion::FromWords(
 
 } // namespace
 
-// This program file's record. Kept even though nothing reads it in memory: the scanner finds it
-// in the file.
-extern const TVersionRecordBytes ProgramVersionRecord;
-[[gnu::used]] const TVersionRecordBytes ProgramVersionRecord = MakeRecord(Built);
+} // namespace tarv
+
+// This program file's record. Nothing reads it in memory: the scanner finds it in the file. Its
+// plain C name is what tarv_version's users ask the linker for, so that each program file that
+// links the library carries it.
+extern "C" [[gnu::used]] const tarv::TVersionRecordBytes tarv_program_version_record =
+    tarv::MakeRecord(tarv::Built);
+
+namespace tarv {
 
 TVersionRecordBytes EncodeVersionRecord(const TFixedFileVersion& version) {
     return MakeRecord(version);
 }
 
 TVersionScan FindVersionRecord(std::span<const std::uint8_t> bytes, TFixedFileVersion& version) {
-    const auto* markerBegin = ProgramVersionRecord.data();
+    const auto* markerBegin = tarv_program_version_record.data();
     const std::boyer_moore_horspool_searcher searcher(markerBegin, markerBegin + MarkerSize);
     TVersionScan result = TVersionScan::None;
     auto from = bytes.begin();
