@@ -34,6 +34,16 @@ QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The platform's standard keys for `key`, or `fallback` where the platform has none (a platform
+// without a desktop theme gives no Save As and no Quit keys).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, QKeySequence fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty()) {
+        keys.append(fallback);
+    }
+    return keys;
+}
+
 QAction* AddItem(QMenu* menu, const char* caption, const char* name) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
@@ -117,23 +127,24 @@ void TMainForm::CreateMenus() {
     FileMenu_ = bar->addMenu(QStringLiteral("&File"));
     FileMenu_->setObjectName(QStringLiteral("File1"));
     QAction* item = AddItem(FileMenu_, "&New . . .", "FileNew");
-    item->setShortcut(QKeySequence::New);
+    item->setShortcuts(StandardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)));
     connect(item, &QAction::triggered, this, &TMainForm::FileNewClick);
     item = AddItem(FileMenu_, "&Open . . .", "FileOpen");
-    item->setShortcut(QKeySequence::Open);
+    item->setShortcuts(StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
     connect(item, &QAction::triggered, this, &TMainForm::FileOpenClick);
     item = AddItem(FileMenu_, "&Save", "FileSave");
-    item->setShortcut(QKeySequence::Save);
+    item->setShortcuts(StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
     connect(item, &QAction::triggered, this, &TMainForm::FileSaveClick);
     item = AddItem(FileMenu_, "Save &As . . .", "FileSaveAs");
-    item->setShortcut(QKeySequence::SaveAs);
+    item->setShortcuts(
+        StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     connect(item, &QAction::triggered, this, &TMainForm::FileSaveAsClick);
     FileMenu_->addSeparator();
     connect(AddItem(FileMenu_, "Properties . . .", "Properties"), &QAction::triggered, this,
             &TMainForm::PropertiesClick);
     FileMenu_->addSeparator();
     item = AddItem(FileMenu_, "E&xit", "FileExit");
-    item->setShortcut(QKeySequence::Quit);
+    item->setShortcuts(StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     connect(item, &QAction::triggered, this, &TMainForm::FileExitClick);
     // The File menu's title carries Ctrl+F: the shortcut opens the menu.
     auto* fileShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);

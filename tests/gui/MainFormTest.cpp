@@ -151,7 +151,11 @@ private slots:
             {"FileSaveAs", QKeySequence::SaveAs},
             {"FileExit", QKeySequence::Quit}};
         for (const auto& [name, key] : keys) {
-            QCOMPARE(Item(name)->shortcut(), QKeySequence(key));
+            const QList<QKeySequence> standard = QKeySequence::keyBindings(key);
+            QVERIFY2(!Item(name)->shortcut().isEmpty(), name);
+            if (!standard.isEmpty()) {
+                QCOMPARE(Item(name)->shortcuts(), standard);
+            }
         }
         auto* fileShortcut = Form->findChild<QShortcut*>(QStringLiteral("FileMenuShortcut"));
         QVERIFY(fileShortcut != nullptr);
@@ -443,6 +447,114 @@ private slots:
         CheckScript();
         QCOMPARE(Prompts->TextsOf("SaveChanges"), std::vector<std::string>{"p.tvp"});
         QCOMPARE(ended.count(), 1);
+    }
+
+    // Properties: the dialog shows the project's values; OK applies the bank count (the shown
+    // bank falls back to bank 0 when it is no longer enabled), Cancel changes nothing.
+    void properties() {
+        WriteFile(Dir / "p.tvp", SampleProjectBytes(8, 5));
+        Form->Doc().Open((Dir / "p.tvp").string());
+        QVERIFY(Item("Bank6")->isChecked());
+        Prompts->ExpectProperties(std::nullopt);
+        Item("Properties")->trigger();
+        QCOMPARE(Form->Doc().BankMgr().GetCurrentBank(), 5);
+
+        Prompts->ExpectProperties(TProjectProperties{false, false, 3});
+        Item("Properties")->trigger();
+        CheckScript();
+        QCOMPARE(Prompts->TextsOf("Properties"),
+                 (std::vector<std::string>{"8 grid debug", "8 grid debug"}));
+        QCOMPARE(Form->Doc().BankMgr().GetCurrentBank(), 0);
+        QVERIFY(Item("PrimaryBank")->isChecked());
+        QVERIFY(Item("Bank3")->isEnabled());
+        for (const char* name : {"Bank4", "Bank5", "Bank6", "Bank7", "Bank8"}) {
+            QVERIFY2(!Item(name)->isEnabled(), name);
+        }
+        QVERIFY(!Form->Doc().ShowGrid());
+    }
+
+    // WFSELECT lists the current tab captions with the map; OK commits the chosen map.
+    void mapWfSelect() {
+        Form->Doc().SetTabLabel(1, "Relabelled");
+        Prompts->ExpectWfSelect(std::nullopt).ExpectWfSelect(std::array<int, 4>{0, 0, 3, 2});
+        Item("ConfigureWFSELECT1")->trigger();
+        QCOMPARE(Form->Doc().BankMgr().GetWfSelect(1), 1);
+        Item("ConfigureWFSELECT1")->trigger();
+        CheckScript();
+        QCOMPARE(Prompts->TextsOf("WfSelect").front(),
+                 std::string("Relabelled=0,Single Write=1,FIFO Read=2,FIFO Write=3"));
+        const int expected[] = {0, 0, 3, 2};
+        for (int kind = 0; kind < 4; ++kind) {
+            QCOMPARE(Form->Doc().BankMgr().GetWfSelect(kind), expected[kind]);
+        }
+    }
+
+    // The tab popup's items act on the active tab of the current bank.
+    void tabPopupCommands() {
+        WriteFile(Dir / "p.tvp", SampleProjectBytes(3, 2));
+        Form->Doc().Open((Dir / "p.tvp").string());
+        TWformBankMgr& banks = Form->Doc().BankMgr();
+        const QString bank0Caption = QString::fromStdString(banks.GetWformName(0, 1));
+
+        // Set Tab Label on tab 2 of bank 3: the label belongs to that bank only.
+        Form->PageCtrl()->setCurrentIndex(2);
+        const std::string shown = banks.GetWformName(2, 1);
+        Prompts->ExpectTabLabel(std::nullopt).ExpectTabLabel("New label");
+        Item("ChangeTabLabel1")->trigger();
+        QCOMPARE(banks.GetWformName(2, 1), shown);
+        Item("ChangeTabLabel1")->trigger();
+        QCOMPARE(Prompts->TextsOf("TabLabel"), (std::vector<std::string>{shown, shown}));
+        QCOMPARE(Form->PageCtrl()->tabText(2), QStringLiteral("New label"));
+        Item("PrimaryBank")->trigger();
+        QCOMPARE(Form->PageCtrl()->tabText(2), bank0Caption);
+        Item("Bank3")->trigger();
+        QCOMPARE(Form->PageCtrl()->tabText(2), QStringLiteral("New label"));
+
+        // Copy from tab 3: the list skips the source; the third entry is waveform 3.
+        Form->PageCtrl()->setCurrentIndex(3);
+        Prompts->ExpectCopyDestination(2);
+        Item("CopyWaveformItem")->trigger();
+        QCOMPARE(Prompts->TextsOf("CopyDestination"),
+                 std::vector<std::string>{"Copy " + banks.GetWformName(2, 2) + ": " +
+                                          banks.GetWformName(2, 0) + "; New label; " +
+                                          banks.GetWformName(2, 3) + ";"});
+        QCOMPARE(banks.Wform(2, 3).ActPts().size(), banks.Wform(2, 2).ActPts().size());
+
+        // Clear waveform needs no answer.
+        QVERIFY(!banks.Wform(2, 2).ActPts().empty());
+        Item("ClearWaveformItem")->trigger();
+        CheckScript();
+        const TDesignDoc fresh; // an empty waveform as shown: its default points only
+        QCOMPARE(banks.Wform(2, 2).ActPts().size(), fresh.BankMgr().Wform(0, 2).ActPts().size());
+        QVERIFY(banks.Wform(2, 3).ActPts().size() > banks.Wform(2, 2).ActPts().size());
+    }
+
+    // An error of any kind raised inside a handler is shown once and the program goes on.
+    void handlerErrorsAreShownAndTheProgramGoesOn() {
+        struct TThrower : QObject {
+            int Seen = 0;
+            bool event(QEvent* e) override {
+                if (e->type() == QEvent::User) {
+                    ++Seen;
+                    throw std::runtime_error("out of range");
+                }
+                return QObject::event(e);
+            }
+        } thrower;
+        Prompts->ExpectError().ExpectError();
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        CheckScript();
+        QCOMPARE(thrower.Seen, 2);
+        QCOMPARE(Prompts->TextsOf("Error"),
+                 (std::vector<std::string>{"out of range", "out of range"}));
+    }
+
+    void aboutBox() {
+        Prompts->ExpectAbout();
+        Item("HelpAbout")->trigger();
+        CheckScript();
     }
 };
 
