@@ -16,17 +16,20 @@ TDesignerApp::TDesignerApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool TDesignerApp::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowHandlerError(error.what());
-    } catch (...) {
-        ShowHandlerError("Unknown error.");
-    }
-    return false;
+    bool handled = false;
+    RunHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
-void TDesignerApp::ShowHandlerError(const std::string& message) {
+void ReportHandlerError(const std::string& message) noexcept {
+    if (auto* app = dynamic_cast<TDesignerApp*>(QCoreApplication::instance())) {
+        app->ShowHandlerError(message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+}
+
+void TDesignerApp::ShowHandlerError(const std::string& message) noexcept {
     if (ShowingError_) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return;
@@ -41,6 +44,8 @@ void TDesignerApp::ShowHandlerError(const std::string& message) {
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n%s\n", message.c_str(), error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", message.c_str());
     }
     ShowingError_ = false;
 }

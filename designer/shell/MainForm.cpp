@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "DesignerApp.h"
 #include "PlugInFolder.h"
 #include "TarvError.h"
 #include "UserPrompts.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace tarv {
 namespace {
@@ -79,6 +81,18 @@ TUserPrompts& TMainForm::Prompts() const {
     return *Prompts_;
 }
 
+template <typename Handler> void TMainForm::OnTriggered(QAction* item, Handler handler) {
+    connect(item, &QAction::triggered, this, [this, handler] {
+        RunHandler([&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>) {
+                (this->*handler)();
+            } else {
+                handler();
+            }
+        });
+    });
+}
+
 // ---- Construction -----------------------------------------------------------------------------
 
 void TMainForm::CreatePages() {
@@ -106,18 +120,19 @@ void TMainForm::CreatePages() {
         TARVPageCtrl_->tabBar()->setTabData(tab, tab); // the sheet's tag is its index
     }
     setCentralWidget(TARVPageCtrl_);
-    connect(TARVPageCtrl_, &QTabWidget::currentChanged, this, &TMainForm::OnPageChanged);
+    connect(TARVPageCtrl_, &QTabWidget::currentChanged, this,
+            [this](int index) { RunHandler([&] { OnPageChanged(index); }); });
 
     PgCtrlPropPopup_ = new QMenu(this);
     PgCtrlPropPopup_->setObjectName(QStringLiteral("PgCtrlPropPopup"));
-    connect(AddItem(PgCtrlPropPopup_, "Set Tab Label ...", "ChangeTabLabel1"), &QAction::triggered,
-            this, &TMainForm::ChangeTabLabel1Click);
-    connect(AddItem(PgCtrlPropPopup_, "Clear waveform", "ClearWaveformItem"), &QAction::triggered,
-            this, &TMainForm::ClearWaveformItemClick);
-    connect(AddItem(PgCtrlPropPopup_, "Copy waveform . . .", "CopyWaveformItem"),
-            &QAction::triggered, this, &TMainForm::CopyWaveformItemClick);
+    OnTriggered(AddItem(PgCtrlPropPopup_, "Set Tab Label ...", "ChangeTabLabel1"),
+                &TMainForm::ChangeTabLabel1Click);
+    OnTriggered(AddItem(PgCtrlPropPopup_, "Clear waveform", "ClearWaveformItem"),
+                &TMainForm::ClearWaveformItemClick);
+    OnTriggered(AddItem(PgCtrlPropPopup_, "Copy waveform . . .", "CopyWaveformItem"),
+                &TMainForm::CopyWaveformItemClick);
     connect(TARVPageCtrl_->tabBar(), &QWidget::customContextMenuRequested, this,
-            &TMainForm::ShowTabPopup);
+            [this](const QPoint& pos) { RunHandler([&] { ShowTabPopup(pos); }); });
 }
 
 void TMainForm::CreateMenus() {
@@ -128,29 +143,28 @@ void TMainForm::CreateMenus() {
     FileMenu_->setObjectName(QStringLiteral("File1"));
     QAction* item = AddItem(FileMenu_, "&New . . .", "FileNew");
     item->setShortcuts(StandardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)));
-    connect(item, &QAction::triggered, this, &TMainForm::FileNewClick);
+    OnTriggered(item, &TMainForm::FileNewClick);
     item = AddItem(FileMenu_, "&Open . . .", "FileOpen");
     item->setShortcuts(StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
-    connect(item, &QAction::triggered, this, &TMainForm::FileOpenClick);
+    OnTriggered(item, &TMainForm::FileOpenClick);
     item = AddItem(FileMenu_, "&Save", "FileSave");
     item->setShortcuts(StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
-    connect(item, &QAction::triggered, this, &TMainForm::FileSaveClick);
+    OnTriggered(item, &TMainForm::FileSaveClick);
     item = AddItem(FileMenu_, "Save &As . . .", "FileSaveAs");
     item->setShortcuts(
         StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
-    connect(item, &QAction::triggered, this, &TMainForm::FileSaveAsClick);
+    OnTriggered(item, &TMainForm::FileSaveAsClick);
     FileMenu_->addSeparator();
-    connect(AddItem(FileMenu_, "Properties . . .", "Properties"), &QAction::triggered, this,
-            &TMainForm::PropertiesClick);
+    OnTriggered(AddItem(FileMenu_, "Properties . . .", "Properties"), &TMainForm::PropertiesClick);
     FileMenu_->addSeparator();
     item = AddItem(FileMenu_, "E&xit", "FileExit");
     item->setShortcuts(StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
-    connect(item, &QAction::triggered, this, &TMainForm::FileExitClick);
+    OnTriggered(item, &TMainForm::FileExitClick);
     // The File menu's title carries Ctrl+F: the shortcut opens the menu.
     auto* fileShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     fileShortcut->setObjectName(QStringLiteral("FileMenuShortcut"));
     connect(fileShortcut, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(FileMenu_->menuAction()); });
+            [this] { RunHandler([&] { menuBar()->setActiveAction(FileMenu_->menuAction()); }); });
 
     ToolsMenu_ = bar->addMenu(QStringLiteral("&Tools"));
     ToolsMenu_->setObjectName(QStringLiteral("Tools1"));
@@ -164,11 +178,11 @@ void TMainForm::CreateMenus() {
         bankItem->setCheckable(true);
         bankItem->setData(bank); // the item's tag
         BankGroup_->addAction(bankItem);
-        connect(bankItem, &QAction::triggered, this, [this, bank] { SelectBankClick(bank); });
+        OnTriggered(bankItem, [this, bank] { SelectBankClick(bank); });
         BankItems_[static_cast<std::size_t>(bank)] = bankItem;
     }
-    connect(AddItem(ToolsMenu_, "Map Waveforms to WFSELECT . . .", "ConfigureWFSELECT1"),
-            &QAction::triggered, this, &TMainForm::ConfigureWFSELECT1Click);
+    OnTriggered(AddItem(ToolsMenu_, "Map Waveforms to WFSELECT . . .", "ConfigureWFSELECT1"),
+                &TMainForm::ConfigureWFSELECT1Click);
     ToolsMenu_->addSeparator();
     // The template of the plug-in items, never shown; the items follow it.
     PlugInMenuItem_ = AddItem(ToolsMenu_, "PlugIn 1", "PlugInMenuItem");
@@ -180,8 +194,7 @@ void TMainForm::CreateMenus() {
     AddItem(HelpMenu_, "This &Project", "HelpAppNote");
     AddItem(HelpMenu_, "General &TARV", "HelpTARV");
     HelpMenu_->addSeparator();
-    connect(AddItem(HelpMenu_, "About . . .", "HelpAbout"), &QAction::triggered, this,
-            &TMainForm::HelpAboutClick);
+    OnTriggered(AddItem(HelpMenu_, "About . . .", "HelpAbout"), &TMainForm::HelpAboutClick);
 }
 
 void TMainForm::LoadPlugIns() {
@@ -194,7 +207,7 @@ void TMainForm::LoadPlugIns() {
         QAction* item = ToolsMenu_->addAction(Latin1(entry->Name()));
         item->setObjectName(QStringLiteral("PlugInMenuItem%1").arg(tag));
         item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, tag] { PlugInMenuItemClick(tag); });
+        OnTriggered(item, [this, tag] { PlugInMenuItemClick(tag); });
         PlugInMenuItems_.push_back(item);
     }
 }
@@ -317,23 +330,28 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return; // restored by the window system, not shown by the program
     }
-    if (Doc_.FirstShow()) {
-        Doc_.OpenStartupProject(
-            TDesignDoc::StartupProjectPath(Options_.Args, std::string(), Options_.ProgramFolder));
-        OpenDialogFolder_ = Options_.ProgramFolder;
-    }
+    RunHandler([this] {
+        if (Doc_.FirstShow()) {
+            OpenDialogFolder_ = Options_.ProgramFolder;
+            Doc_.OpenStartupProject(TDesignDoc::StartupProjectPath(Options_.Args, std::string(),
+                                                                   Options_.ProgramFolder));
+        }
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (!Ending_) {
-        // Refused until the steps are done: when the save the user asked for fails, the error
-        // leaves this handler and the window stays open with the design as it was.
-        event->ignore();
-        RunEndSteps();
-        Ending_ = true;
+        // When the save the user asked for fails, its error stops the steps and the window
+        // stays open with the design as it was.
+        RunHandler([this] {
+            RunEndSteps();
+            Ending_ = true;
+        });
     }
-    event->accept();
-    emit ProgramEnded();
+    event->setAccepted(Ending_);
+    if (Ending_) {
+        emit ProgramEnded();
+    }
 }
 
 void TMainForm::RunEndSteps() {

@@ -69,7 +69,7 @@ public:
     void FileSaveClick();
     void FileSaveAsClick();
     // Offers to save, stores the settings, ends the program. When the save the user asked for
-    // fails, the error escapes to the event loop's error box and the program goes on.
+    // fails, its error leaves the command, is shown, and the program goes on.
     void FileExitClick();
     void PropertiesClick();
     void SelectBankClick(int bank);
@@ -107,6 +107,8 @@ private:
     void OnTabLabelChanged(const TDesignDoc& doc, int tab) override;
     void OnActiveTabChanged(const TDesignDoc& doc) override;
 
+    // Runs `handler` (a member or a callable) when `item` is chosen, its errors shown.
+    template <typename Handler> void OnTriggered(QAction* item, Handler handler);
     void CreateMenus();
     // Loads the libraries of the program folder's plug-in folder and appends one Tools item for
     // each usable one.
