@@ -11,6 +11,7 @@ namespace tarv {
 
 namespace {
 
+// A printable Latin-1 character: no C0 control, DEL or C1 control, nothing beyond U+00FF.
 bool Typable(QChar c) {
     const char16_t u = c.unicode();
     return u >= 0x20 && u <= 0xFF && !(u >= 0x7F && u <= 0x9F);
