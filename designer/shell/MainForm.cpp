@@ -1,6 +1,8 @@
 #include "MainForm.h"
 
+#include "AppSettings.h"
 #include "DesignerApp.h"
+#include "HelpForm.h"
 #include "PlugInFolder.h"
 #include "TarvError.h"
 #include "UserPrompts.h"
@@ -19,8 +21,10 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <filesystem>
 #include <type_traits>
 
@@ -190,9 +194,9 @@ void TMainForm::CreateMenus() {
 
     HelpMenu_ = bar->addMenu(QStringLiteral("&Help"));
     HelpMenu_->setObjectName(QStringLiteral("Help1"));
-    AddItem(HelpMenu_, "This &Tool", "HelpBramble");
-    AddItem(HelpMenu_, "This &Project", "HelpAppNote");
-    AddItem(HelpMenu_, "General &TARV", "HelpTARV");
+    OnTriggered(AddItem(HelpMenu_, "This &Tool", "HelpBramble"), &TMainForm::HelpBrambleClick);
+    OnTriggered(AddItem(HelpMenu_, "This &Project", "HelpAppNote"), &TMainForm::HelpAppNoteClick);
+    OnTriggered(AddItem(HelpMenu_, "General &TARV", "HelpTARV"), &TMainForm::HelpTARVClick);
     HelpMenu_->addSeparator();
     OnTriggered(AddItem(HelpMenu_, "About . . .", "HelpAbout"), &TMainForm::HelpAboutClick);
 }
@@ -331,10 +335,15 @@ void TMainForm::showEvent(QShowEvent* event) {
         return; // restored by the window system, not shown by the program
     }
     RunHandler([this] {
+        StartUpHelp();
         if (Doc_.FirstShow()) {
             OpenDialogFolder_ = Options_.ProgramFolder;
-            Doc_.OpenStartupProject(TDesignDoc::StartupProjectPath(Options_.Args, std::string(),
-                                                                   Options_.ProgramFolder));
+            std::string lastProject;
+            if (Options_.Settings != nullptr && Options_.Args.empty()) {
+                lastProject = QFile::encodeName(Options_.Settings->GetProjDir()).toStdString();
+            }
+            Doc_.OpenStartupProject(
+                TDesignDoc::StartupProjectPath(Options_.Args, lastProject, Options_.ProgramFolder));
         }
     });
 }
@@ -360,6 +369,58 @@ void TMainForm::RunEndSteps() {
     } else {
         FileSaveAsClick();
     }
+    StoreSettingsAtEnd();
+}
+
+void TMainForm::StoreSettingsAtEnd() {
+    TThisAppSettings* settings = Options_.Settings;
+    if (settings == nullptr) {
+        return;
+    }
+    bool written = true;
+    if (settings->GetFirstInvoc()) {
+        written = settings->MarkFirstInvocDone(true);
+    }
+    written =
+        settings->SetProjDir(QFile::decodeName(QByteArray::fromStdString(Doc_.ProjectPath()))) &&
+        written;
+    if (!written) {
+        std::fprintf(stderr, "Designer: the settings could not be written to %s\n",
+                     qPrintable(TThisAppSettings::GetUserFile()));
+    }
+}
+
+// ---- Help -------------------------------------------------------------------------------------
+
+void TMainForm::StartUpHelp() {
+    TThisAppSettings* settings = Options_.Settings;
+    if (settings == nullptr) {
+        return;
+    }
+    if (settings->GetFirstInvoc()) {
+        if (HelpDelayTimer_ == nullptr) {
+            HelpDelayTimer_ = new QTimer(this);
+            HelpDelayTimer_->setSingleShot(true);
+            connect(HelpDelayTimer_, &QTimer::timeout, this, [this] {
+                HelpDelayTimer_->deleteLater();
+                HelpDelayTimer_ = nullptr;
+                RunHandler([this] { ShowHelp(0); });
+            });
+            HelpDelayTimer_->start(250);
+        }
+    } else if (settings->GetHelpAutoShow()) {
+        ShowHelp(settings->GetStartDocType());
+    }
+}
+
+void TMainForm::ShowHelp(int topic) {
+    if (Options_.Settings == nullptr) {
+        throw TTarvError("The help window needs the application settings.");
+    }
+    if (!HelpForm_) {
+        HelpForm_ = std::make_unique<THelpForm>(*Options_.Settings);
+    }
+    HelpForm_->ShowTopic(topic, QFile::decodeName(QByteArray::fromStdString(Doc_.ProjectPath())));
 }
 
 // ---- Project commands -------------------------------------------------------------------------
@@ -491,8 +552,6 @@ void TMainForm::RunPlugIn(CTARVPlugInEntry& entry) {
     }
     Doc_.LoadFromImage(Doc_.Image());
 }
-
-// ---- Help -------------------------------------------------------------------------------------
 
 void TMainForm::HelpAboutClick() {
     Prompts().ShowAbout();

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,12 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTimer;
 
 namespace tarv {
 
+class THelpForm;
+class TThisAppSettings;
 class TUserPrompts;
 
 // The question New asks before it clears the project.
@@ -33,8 +37,12 @@ inline constexpr const char* kNewProjectQuestion =
 struct TMainFormOptions {
     // The command line after the program name: the first argument names the start-up project.
     std::vector<std::string> Args;
-    // The program folder: the default start-up project, the Open dialog's first folder.
+    // The program folder: the default start-up project, the Open dialog's first folder, the
+    // plug-ins.
     std::string ProgramFolder;
+    // The application's settings (not owned; they outlive the window). Without them nothing is
+    // read or stored: no start-up help, no last project, nothing written at the end.
+    TThisAppSettings* Settings = nullptr;
 };
 
 class TMainForm : public QMainWindow, private TDesignDocObserver {
@@ -59,6 +67,10 @@ public:
     CTARVPlugInManager& PlugInMgr() { return PlugInMgr_; }
     // The Tools menu's plug-in items, tags 1, 2, ... in list order.
     const std::vector<QAction*>& PlugInMenuItems() const { return PlugInMenuItems_; }
+    // The help window, once it was first needed.
+    THelpForm* HelpWindow() const { return HelpForm_.get(); }
+    // The start-up help is waiting for its timer.
+    bool IsHelpDelayPending() const { return HelpDelayTimer_ != nullptr; }
     // The Open dialog's folder (the program folder once the window was first shown).
     const std::string& OpenDialogFolder() const { return OpenDialogFolder_; }
 
@@ -77,6 +89,9 @@ public:
     void ChangeTabLabel1Click();
     void ClearWaveformItemClick();
     void CopyWaveformItemClick();
+    void HelpBrambleClick() { ShowHelp(1); }
+    void HelpAppNoteClick() { ShowHelp(2); }
+    void HelpTARVClick() { ShowHelp(3); }
     void HelpAboutClick();
     // The plug-in item with tag `tag` (1, 2, ...): runs that plug-in.
     void PlugInMenuItemClick(int tag);
@@ -126,6 +141,14 @@ private:
     // The steps Exit and the close share: the save offer, then the settings. Throws when the
     // save the user asked for fails.
     void RunEndSteps();
+    // The first-invocation flag cleared and the project path stored; a store that cannot be
+    // written does not keep the program from ending, and is reported on standard error.
+    void StoreSettingsAtEnd();
+    // The start-up help: after a short delay at the first invocation, else the stored start
+    // page when the settings ask for it.
+    void StartUpHelp();
+    // The help window, created at its first use, showing `topic`.
+    void ShowHelp(int topic);
 
     TUserPrompts& Prompts() const;
 
@@ -151,6 +174,9 @@ private:
     std::array<QAction*, BankCount> BankItems_{};
     QAction* PlugInMenuItem_ = nullptr;
     QMenu* PgCtrlPropPopup_ = nullptr;
+
+    std::unique_ptr<THelpForm> HelpForm_;
+    QTimer* HelpDelayTimer_ = nullptr;
 
     // Declared last: the plug-in items go before the libraries are unloaded.
     CTARVPlugInManager PlugInMgr_;

@@ -1,17 +1,23 @@
 // The Designer program: the command line, the application object, the main window and the event
 // loop.
 
+#include "AppSettings.h"
 #include "DesignerApp.h"
+#include "DialogPrompts.h"
 #include "MainForm.h"
+#include "Version.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,7 +52,12 @@ protected:
 int AnswerInfoOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s\n", PROJECT_VERSION);
+            // Read from the program file's version record, as the about box reads it.
+            const QString version = tarv::TVersion().GetVersionString();
+            if (version.isEmpty()) {
+                return 1; // the reason is on standard error
+            }
+            std::printf("%s\n", qPrintable(version));
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -57,13 +68,41 @@ int AnswerInfoOptions(int argc, char** argv) {
     return -1;
 }
 
+int RunDesigner(int argc, char** argv);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    try {
+        return RunDesigner(argc, argv);
+    } catch (const std::exception& error) {
+        // An error before the event loop runs, or after it ended: shown, and the program ends.
+        if (QApplication::instance() != nullptr) {
+            QMessageBox::critical(nullptr, QString::fromLatin1(tarv::kAppTitle),
+                                  QString::fromLocal8Bit(error.what()));
+        }
+        std::fprintf(stderr, "Designer: %s\n", error.what());
+        return 1;
+    }
+}
+
+namespace {
+
+int RunDesigner(int argc, char** argv) {
     if (const int code = AnswerInfoOptions(argc, argv); code >= 0) {
         return code;
     }
     tarv::TDesignerApp app(argc, argv);
+
+    std::unique_ptr<tarv::TThisAppSettings> settings;
+    try {
+        settings = std::make_unique<tarv::TThisAppSettings>();
+    } catch (const std::exception&) {
+        QMessageBox::critical(nullptr, QString::fromLatin1(tarv::kAppTitle),
+                              QStringLiteral("Can't allocate instance."));
+        return 1;
+    }
+    QApplication::setApplicationDisplayName(settings->GetAppTitle());
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         icon.addFile(QStringLiteral(":/icons/tarv-designer-%1.png").arg(size));
@@ -76,8 +115,16 @@ int main(int argc, char** argv) {
         options.Args.push_back(QFile::encodeName(args[i]).toStdString());
     }
     options.ProgramFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    options.Settings = settings.get();
 
     tarv::TMainForm form(std::move(options), nullptr);
+    // Declared after the window, so destroyed before it: its dialogs are the window's children.
+    tarv::TDialogPrompts prompts(&form, [&settings] {
+        return tarv::TAboutTexts{settings->GetAppTitle(), settings->GetVersion(),
+                                 settings->GetNotice()};
+    });
+    form.SetPrompts(&prompts);
+    app.SetErrorPrompts(&prompts);
     // The window has run the end steps already: leave the event loop without asking again.
     QObject::connect(
         &form, &tarv::TMainForm::ProgramEnded, &app, [] { QCoreApplication::exit(0); },
@@ -87,5 +134,9 @@ int main(int argc, char** argv) {
         form.installEventFilter(&quitAfterPaint);
     }
     form.show();
-    return app.exec();
+    const int code = app.exec();
+    app.SetErrorPrompts(nullptr);
+    return code;
 }
+
+} // namespace
