@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,12 +62,16 @@ THelpForm::THelpForm(TThisAppSettings& settings, QWidget* parent)
     BackBtn_ = new QToolButton(this);
     BackBtn_->setObjectName(QStringLiteral("BackBtn"));
     BackBtn_->setText(QStringLiteral("Back"));
+    BackBtn_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    BackBtn_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BackBtn_->setAutoRaise(true);
     BackBtn_->setEnabled(false);
 
     ForwardBtn_ = new QToolButton(this);
     ForwardBtn_->setObjectName(QStringLiteral("ForwardBtn"));
     ForwardBtn_->setText(QStringLiteral("Forward"));
+    ForwardBtn_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    ForwardBtn_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ForwardBtn_->setAutoRaise(true);
     ForwardBtn_->setEnabled(false);
 

@@ -55,11 +55,12 @@ private:
         return form.findChild<QCheckBox*>(QStringLiteral("NoAutoShowChkBox"));
     }
 
-    // The centre of the first link in the view, in viewport coordinates.
-    static QPoint LinkPosition(QTextBrowser& view) {
+    // The centre of the link to `href` in the view, in viewport coordinates.
+    static QPoint LinkPosition(QTextBrowser& view, const QString& href) {
         for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
-                if (it.fragment().charFormat().isAnchor()) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isAnchor() && format.anchorHref() == href) {
                     QTextCursor cursor(view.document());
                     cursor.setPosition(it.fragment().position() + 1);
                     return view.cursorRect(cursor).center();
@@ -67,6 +68,12 @@ private:
             }
         }
         return {-1, -1};
+    }
+
+    static void ClickLink(THelpForm& form, const QString& href) {
+        const QPoint link = LinkPosition(*form.HtmlView(), href);
+        QVERIFY2(link.x() >= 0, qPrintable(href));
+        QTest::mouseClick(form.HtmlView()->viewport(), Qt::LeftButton, {}, link);
     }
 
 private slots:
@@ -77,7 +84,8 @@ private slots:
         QVERIFY(QDir().mkpath(Page("proj")));
         WritePage("prog/Help/main_hlp.htm", "Welcome");
         WritePage("prog/Help/main.htm", "This Tool",
-                  "<p><a href=\"https://example.invalid/tarv\">outside</a></p>");
+                  "<p><a href=\"https://example.invalid/tarv\">outside</a> "
+                  "<a href=\"tarv_hlp.htm\">TARV</a></p>");
         WritePage("prog/Help/tarv_hlp.htm", "General TARV");
         WritePage("prog/no_note.htm", "No Note");
         WritePage("proj/app_note.htm", "Project Note");
@@ -185,18 +193,22 @@ private slots:
         QVERIFY2(text.contains(Page("nowhere/Help/tarv_hlp.htm")), qPrintable(text));
     }
 
-    void externalLinksOpenOutsideTheView() {
+    void linksBetweenPagesStayInTheViewOthersGoToTheDesktop() {
         TUrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
         THelpForm form(*Settings_);
         form.ShowTopic(1);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QPoint link = LinkPosition(*form.HtmlView());
-        QVERIFY(link.x() >= 0);
-        QTest::mouseClick(form.HtmlView()->viewport(), Qt::LeftButton, {}, link);
+        ClickLink(form, QStringLiteral("https://example.invalid/tarv"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.Urls, QList<QUrl>{QUrl(QStringLiteral("https://example.invalid/tarv"))});
         QCOMPARE(form.HtmlView()->source(), LocalUrl(Page("prog/Help/main.htm")));
+
+        ClickLink(form, QStringLiteral("tarv_hlp.htm"));
+        QCOMPARE(form.HtmlView()->source(), LocalUrl(Page("prog/Help/tarv_hlp.htm")));
+        QCOMPARE(form.HtmlView()->documentTitle(), QStringLiteral("General TARV"));
+        QVERIFY(form.findChild<QToolButton*>(QStringLiteral("BackBtn"))->isEnabled());
+        QCOMPARE(catcher.Urls.size(), 1);
     }
 
     void opensCentredRightOfTheMiddleAndIsReused() {
