@@ -9,10 +9,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace tarv {
 
@@ -132,9 +135,15 @@ void THelpForm::PlaceOnScreen() {
 }
 
 void THelpForm::NoAutoShowToggled(bool checked) {
-    if (!Settings_.SetHelpAutoShow(!checked)) {
-        emit SettingWriteFailed();
+    if (Settings_.SetHelpAutoShow(!checked)) {
+        return;
     }
+    // The box goes back to what is stored, so that it never shows a choice that was not kept.
+    std::fprintf(stderr, "Designer: the settings could not be written to %s\n",
+                 qPrintable(TThisAppSettings::GetUserFile()));
+    const QSignalBlocker blocker(NoAutoShowChkBox_);
+    NoAutoShowChkBox_->setChecked(!Settings_.GetHelpAutoShow());
+    emit SettingWriteFailed();
 }
 
 } // namespace tarv

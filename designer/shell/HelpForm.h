@@ -44,7 +44,8 @@ public:
     THelpBrowser* HtmlView() const { return HtmlView_; }
 
 signals:
-    // The "Don't show this at start-up" choice could not be written to the settings file.
+    // The "Don't show this at start-up" choice could not be written to the settings file (said
+    // on standard error too); the box shows the stored choice again.
     void SettingWriteFailed();
 
 private:

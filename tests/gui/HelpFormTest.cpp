@@ -138,6 +138,7 @@ private slots:
         QVERIFY(QDir().mkpath(Folders_->UserFile()));
         StartupBox(form)->click();
         QCOMPARE(failed.count(), 1);
+        QVERIFY(!StartupBox(form)->isChecked()); // the choice was not kept
     }
 
     void topicsOpenTheirPages() {
