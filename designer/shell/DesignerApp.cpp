@@ -11,8 +11,8 @@
 namespace tarv {
 
 TDesignerApp::TDesignerApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // No display name: the window system would add it to every window title.
     setApplicationName(QString::fromLatin1(kAppTitle));
-    setApplicationDisplayName(QString::fromLatin1(kAppTitle));
 }
 
 bool TDesignerApp::notify(QObject* receiver, QEvent* event) {
@@ -39,7 +39,7 @@ void TDesignerApp::ShowHandlerError(const std::string& message) noexcept {
         if (ErrorPrompts_ != nullptr) {
             ErrorPrompts_->ShowError(message);
         } else {
-            QMessageBox::critical(nullptr, applicationDisplayName(),
+            QMessageBox::critical(nullptr, QString::fromLatin1(kAppTitle),
                                   QString::fromLocal8Bit(message.c_str()));
         }
     } catch (const std::exception& error) {

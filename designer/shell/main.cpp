@@ -47,6 +47,14 @@ protected:
     }
 };
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/tarv-designer-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 // --version and --help are answered before anything needs a display. Returns the exit code, or
 // -1 to go on.
 int AnswerInfoOptions(int argc, char** argv) {
@@ -102,12 +110,6 @@ int RunDesigner(int argc, char** argv) {
                               QStringLiteral("Can't allocate instance."));
         return 1;
     }
-    QApplication::setApplicationDisplayName(settings->GetAppTitle());
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/tarv-designer-%1.png").arg(size));
-    }
-    QApplication::setWindowIcon(icon);
 
     tarv::TMainFormOptions options;
     const QStringList args = QCoreApplication::arguments();
@@ -134,6 +136,9 @@ int RunDesigner(int argc, char** argv) {
         form.installEventFilter(&quitAfterPaint);
     }
     form.show();
+    // The icon follows the first paint: the first image read starts the image-format plug-ins,
+    // which costs more than building the whole window.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon()); });
     const int code = app.exec();
     app.SetErrorPrompts(nullptr);
     return code;
