@@ -551,6 +551,31 @@ private slots:
                  (std::vector<std::string>{"out of range", "out of range"}));
     }
 
+    // The start-up project: a missing file names the project and loads nothing, silently; a
+    // damaged one shows the reader's message and leaves the new design unnamed.
+    void startUpProject_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("missing") << false;
+        QTest::newRow("damaged") << true;
+    }
+    void startUpProject() {
+        QFETCH(bool, damaged);
+        const fs::path path = Dir / "start.tvp";
+        if (damaged) {
+            WriteFile(path, SampleProjectBytes(1).substr(0, 100));
+            Prompts->ExpectError();
+        }
+        MakeForm({path.string()});
+        Form->show();
+        TDesignDoc fresh; // a design started and shown, no project read
+        fresh.FirstShow();
+        CheckScript();
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Varnel TARV Designer"));
+        QCOMPARE(Form->Doc().ProjectPath(), damaged ? std::string() : path.string());
+        QVERIFY(Form->Doc().ProjectBytes() == fresh.ProjectBytes());
+        QVERIFY(Form->isVisible());
+    }
+
     void aboutBox() {
         Prompts->ExpectAbout();
         Item("HelpAbout")->trigger();
