@@ -419,6 +419,11 @@ void TMainForm::ShowHelp(int topic) {
     }
     if (!HelpForm_) {
         HelpForm_ = std::make_unique<THelpForm>(*Options_.Settings);
+        connect(HelpForm_.get(), &THelpForm::SettingWriteFailed, this, [] {
+            ReportHandlerError("The start-up help choice could not be written to " +
+                               QFile::encodeName(TThisAppSettings::GetUserFile()).toStdString() +
+                               ".");
+        });
     }
     HelpForm_->ShowTopic(topic, QFile::decodeName(QByteArray::fromStdString(Doc_.ProjectPath())));
 }

@@ -10,6 +10,7 @@
 #include "SettingsTestFolders.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -137,6 +138,20 @@ private slots:
                      QFileInfo(page).absoluteFilePath());
         }
         CheckScript();
+    }
+
+    // The help window's start-up box that cannot store its choice says so.
+    void unwritableStartUpChoiceIsReported() {
+        QDir().mkpath(Folders.UserFile()); // a folder where the file belongs
+        MakeForm();
+        Item("HelpBramble")->trigger();
+        auto* box = Form->HelpWindow()->findChild<QCheckBox*>(QStringLiteral("NoAutoShowChkBox"));
+        QVERIFY(box != nullptr);
+        Prompts->ExpectError();
+        box->click();
+        CheckScript();
+        QVERIFY(Prompts->TextsOf("Error").front().find("could not be written") !=
+                std::string::npos);
     }
 
     // Without an argument the last project opens; an argument wins over it.
