@@ -22,45 +22,32 @@ app="$root/lib/tarv-designer"
 DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$work/install.log")"
 
-has_designer=0
-[ -d "$source/designer/shell" ] && grep -q 'add_executable(Designer' \
-    "$source/designer/shell/CMakeLists.txt" && has_designer=1
+# The program folder mirrors build/bin: everything the build puts there is installed, the
+# programs executable.
+for f in Designer tarvc HEXPACK PlugIns/TARVExportPlugIn.so PlugIns/TARVImportPlugIn.so \
+    Help/main_hlp.htm no_note.htm fifo/fifo.tvp fifo/app_note.htm settings-defaults.ini; do
+    [ -f "$build/bin/$f" ] || fail "the build has no bin/$f"
+done
+while IFS= read -r -d '' f; do
+    [ -f "$app/$f" ] || fail "not installed: bin/$f"
+    case "$f" in *.so) continue ;; esac # libraries are installed 644
+    [ ! -x "$build/bin/$f" ] || [ -x "$app/$f" ] || fail "not executable: ${app#"$stage"}/$f"
+done < <(cd "$build/bin" && find . -type f -printf '%P\0')
 
-# The program folder mirrors build/bin.
-expected=(
-    "$app/tarvc" "$app/HEXPACK"
-    "$app/PlugIns/TARVExportPlugIn.so" "$app/PlugIns/TARVImportPlugIn.so"
-)
+# Desktop integration and the system settings defaults.
 for size in 16 32 48 64 128 256; do
-    expected+=("$root/share/icons/hicolor/${size}x$size/apps/tarv-designer.png")
+    [ -f "$root/share/icons/hicolor/${size}x$size/apps/tarv-designer.png" ] ||
+        fail "no ${size}x$size icon"
 done
-[ $has_designer -eq 1 ] && expected+=(
-    "$app/Designer"
-    "$root/share/applications/tarv-designer.desktop"
-    "$root/share/mime/packages/tarv-designer.xml"
-)
-[ -d "$source/Help" ] && expected+=("$app/Help/main.htm" "$app/no_note.htm")
-[ -d "$source/samples/fifo" ] && expected+=("$app/fifo/fifo.tvp" "$app/fifo/app_note.htm")
-defaults="$source/designer/shell/settings-defaults.ini"
+for f in share/applications/tarv-designer.desktop share/mime/packages/tarv-designer.xml; do
+    [ -f "$root/$f" ] || fail "not installed: $prefix/$f"
+done
 system_defaults="$root/etc/xdg/Varnel/TARV Designer.ini"
-[ -f "$defaults" ] && expected+=("$app/settings-defaults.ini" "$system_defaults")
-for f in "${expected[@]}"; do
-    [ -f "$f" ] || fail "not installed: ${f#"$stage"}"
-done
-for f in "$app/tarvc" "$app/HEXPACK" "$app/Designer"; do
-    [ ! -e "$f" ] || [ -x "$f" ] || fail "not executable: ${f#"$stage"}"
-done
-
-if [ -f "$defaults" ]; then
-    for f in "$app/settings-defaults.ini" "$system_defaults"; do
-        cmp -s "$defaults" "$f" || fail "${f#"$stage"} differs from $defaults"
-    done
-fi
+cmp -s "$build/bin/settings-defaults.ini" "$system_defaults" ||
+    fail "no system settings file ${system_defaults#"$stage"} equal to the program folder's defaults"
 
 # Launchers: relative links into the program folder, so the staged tree works where it is.
-launchers=(tarvc:tarvc HEXPACK:HEXPACK)
-[ $has_designer -eq 1 ] && launchers+=(tarv-designer:Designer)
-for pair in "${launchers[@]}"; do
+for pair in tarv-designer:Designer tarvc:tarvc HEXPACK:HEXPACK; do
     link="$root/bin/${pair%%:*}"
     [ -L "$link" ] || fail "launcher ${link#"$stage"} is not a symbolic link"
     target="$(readlink "$link")"
@@ -84,6 +71,11 @@ done < <(find "$app" -type f -print0)
 # The installed programs run.
 [ "$("$root/bin/tarvc" --version)" = "tarvc $version" ] ||
     fail "tarvc --version printed: $("$root/bin/tarvc" --version)"
+"$root/bin/tarvc" export "$app/fifo/fifo.tvp" -o "$work/installed.c" >"$work/tarvc.log" 2>&1 ||
+    fail "installed tarvc export of the installed sample failed: $(cat "$work/tarvc.log")"
+"$build/bin/tarvc" export "$build/bin/fifo/fifo.tvp" -o "$work/built.c" >/dev/null 2>&1
+{ [ -s "$work/installed.c" ] && cmp -s "$work/installed.c" "$work/built.c"; } ||
+    fail "installed tarvc wrote another source than the built one"
 
 ihx="$source/tests/hexpack/firmware/blink.ihx"
 "$root/bin/HEXPACK" -O "$work/installed.bix" "$ihx" >"$work/hexpack.log" 2>&1 ||
@@ -92,18 +84,14 @@ ihx="$source/tests/hexpack/firmware/blink.ihx"
 cmp -s "$work/installed.bix" "$work/built.bix" ||
     fail "installed HEXPACK wrote another image than the built one"
 
-if [ $has_designer -eq 1 ]; then
-    export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/xdg"
-    out="$(timeout 20 "$root/bin/tarv-designer" --version 2>&1)" ||
-        fail "tarv-designer --version failed: $out"
-    [ "$out" = "$version" ] || fail "tarv-designer --version printed '$out', not '$version'"
-    if [ -f "$app/fifo/fifo.tvp" ]; then
-        # A whole start from the installed tree: settings, plug-ins, the sample, a painted window.
-        out="$(TARV_DESIGNER_EXIT_AFTER_PAINT=1 XDG_CONFIG_DIRS="$root/etc/xdg" \
-            timeout 20 "$root/bin/tarv-designer" "$app/fifo/fifo.tvp" 2>&1)" ||
-            fail "the installed Designer did not start and end cleanly: $out"
-    fi
-    desktop-file-validate "$root/share/applications/tarv-designer.desktop" ||
-        fail "the desktop entry does not validate"
-fi
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/xdg"
+out="$(timeout 20 "$root/bin/tarv-designer" --version 2>&1)" ||
+    fail "tarv-designer --version failed: $out"
+[ "$out" = "$version" ] || fail "tarv-designer --version printed '$out', not '$version'"
+# A whole start from the installed tree: settings, plug-ins, the sample, a painted window.
+out="$(TARV_DESIGNER_EXIT_AFTER_PAINT=1 XDG_CONFIG_DIRS="$root/etc/xdg" \
+    timeout 20 "$root/bin/tarv-designer" "$app/fifo/fifo.tvp" 2>&1)" ||
+    fail "the installed Designer did not start and end cleanly: $out"
+desktop-file-validate "$root/share/applications/tarv-designer.desktop" ||
+    fail "the desktop entry does not validate"
 echo "installed and checked in $root"
