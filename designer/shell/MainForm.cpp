@@ -22,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <filesystem>
@@ -102,7 +101,6 @@ template <typename Handler> void TMainForm::OnTriggered(QAction* item, Handler h
 void TMainForm::CreatePages() {
     TARVPageCtrl_ = new QTabWidget(this);
     TARVPageCtrl_->setObjectName(QStringLiteral("TARVPageCtrl"));
-    TARVPageCtrl_->setDocumentMode(false);
 
     BlkDiagView_ = new QWidget;
     BlkDiagView_->setObjectName(QStringLiteral("BlkDiagSheet"));
