@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -187,6 +189,8 @@ private slots:
         QCOMPARE(Form->windowTitle(), QStringLiteral("Varnel TARV Designer"));
         QCOMPARE(Form->height(), 540);
         QCOMPARE(Form->minimumSize(), Form->maximumSize());
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((Form->geometry().center() - centre).manhattanLength() <= 2);
         QCOMPARE(TabTexts(), QStringList({"Block Diagram", "Single Read", "Single Write",
                                           "FIFO Read", "FIFO Write"}));
         for (int tab = 0; tab < 5; ++tab) {
