@@ -2,9 +2,9 @@
 # Times the whole process of the Designer starting with the sample project, showing and painting
 # its main window and quitting (TARV_DESIGNER_EXIT_AFTER_PAINT=1), against a bare QMainWindow
 # program built in the same tree doing the same, in one hyperfine run, offscreen. Prints the
-# median times and the ratio Designer / bare; the target is at most 1.5.
+# median times and the ratio Designer / bare of the medians; the target is at most 1.5.
 #   usage: bench/startup_vs_bare.sh [build folder]   (default: build)
-# Environment: RUNS (default 40), WARMUP (default 5).
+# Environment: RUNS (default 60), WARMUP (default 10).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,8 +12,8 @@ build="$(realpath "${1:-$root/build}")"
 designer="$build/bin/Designer"
 sample="$build/bin/fifo/fifo.tvp"
 bare="$build/bench/BareMainWindow"
-runs="${RUNS:-40}"
-warmup="${WARMUP:-5}"
+runs="${RUNS:-60}"
+warmup="${WARMUP:-10}"
 
 fail() { echo "startup_vs_bare.sh: $*" >&2; exit 1; }
 for tool in hyperfine awk timeout; do
@@ -55,12 +55,15 @@ hyperfine --shell=none --warmup "$warmup" --runs "$runs" --export-csv "$work/tim
     -n "Designer" "$(printf '%q %q' "$designer" "$sample")" \
     -n "bare QMainWindow" "$(printf '%q' "$bare")"
 
-# times.csv: command,mean,stddev,median,user,system,min,max (seconds)
-awk -F, 'NR > 1 { median[$1] = $4 }
+# times.csv: command,mean,stddev,median,user,system,min,max (seconds). The median is the figure;
+# the fastest runs show what is left when the machine is busy with other work.
+awk -F, 'NR > 1 { median[$1] = $4; fastest[$1] = $7 }
 END {
     ratio = median["Designer"] / median["bare QMainWindow"]
-    printf "\nmedian Designer with the sample %8.1f ms\n", median["Designer"] * 1000
-    printf "median bare QMainWindow         %8.1f ms\n", median["bare QMainWindow"] * 1000
-    printf "ratio Designer / bare           %8.2f (target at most 1.5: %s)\n", ratio,
-        ratio <= 1.5 ? "met" : "NOT met"
+    printf "\nmedian Designer with the sample %8.1f ms   fastest %6.1f ms\n",
+        median["Designer"] * 1000, fastest["Designer"] * 1000
+    printf "median bare QMainWindow         %8.1f ms   fastest %6.1f ms\n",
+        median["bare QMainWindow"] * 1000, fastest["bare QMainWindow"] * 1000
+    printf "ratio Designer / bare           %8.2f      fastest %6.2f (target at most 1.5: %s)\n",
+        ratio, fastest["Designer"] / fastest["bare QMainWindow"], ratio <= 1.5 ? "met" : "NOT met"
 }' "$work/times.csv"
