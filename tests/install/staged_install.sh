@@ -14,7 +14,14 @@ prefix=/usr/local
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# cmake --install rewrites the build's install_manifest.txt; keep the one a real install left.
+manifest="$build/install_manifest.txt"
+if [ -f "$manifest" ]; then
+    cp -p "$manifest" "$work/manifest"
+    trap 'cp -p "$work/manifest" "$manifest"; rm -rf "$work"' EXIT
+else
+    trap 'rm -f "$manifest"; rm -rf "$work"' EXIT
+fi
 stage="$work/stage"
 root="$stage$prefix"
 app="$root/lib/tarv-designer"
@@ -45,6 +52,12 @@ done
 system_defaults="$root/etc/xdg/Varnel/TARV Designer.ini"
 cmp -s "$build/bin/settings-defaults.ini" "$system_defaults" ||
     fail "no system settings file ${system_defaults#"$stage"} equal to the program folder's defaults"
+
+# A distribution's prefix /usr puts the system file where Qt looks by default.
+DESTDIR="$work/usr-stage" cmake --install "$build" --prefix /usr >"$work/install-usr.log" 2>&1 ||
+    fail "cmake --install --prefix /usr failed: $(cat "$work/install-usr.log")"
+[ -f "$work/usr-stage/etc/xdg/Varnel/TARV Designer.ini" ] ||
+    fail "prefix /usr: no /etc/xdg/Varnel/TARV Designer.ini"
 
 # Launchers: relative links into the program folder, so the staged tree works where it is.
 for pair in tarv-designer:Designer tarvc:tarvc HEXPACK:HEXPACK; do
