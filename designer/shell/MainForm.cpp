@@ -101,6 +101,9 @@ template <typename Handler> void TMainForm::OnTriggered(QAction* item, Handler h
 void TMainForm::CreatePages() {
     TARVPageCtrl_ = new QTabWidget(this);
     TARVPageCtrl_->setObjectName(QStringLiteral("TARVPageCtrl"));
+    // No frame around the pages: the style draws it with long lines, for which the raster
+    // engine starts its drawing threads, the dearest step of the first paint.
+    TARVPageCtrl_->setDocumentMode(true);
 
     BlkDiagView_ = new QWidget;
     BlkDiagView_->setObjectName(QStringLiteral("BlkDiagSheet"));
