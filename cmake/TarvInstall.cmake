@@ -54,8 +54,14 @@ foreach(size 16 32 48 64 128 256)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME tarv-designer.png)
 endforeach()
-install(FILES ${shell_dir}/tarv-designer.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry names the launcher by its full path, so that any prefix works, also one
+# outside PATH; written at install time, when the prefix is known.
+install(CODE "
+    set(TARV_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarv-designer\")
+    configure_file(\"${shell_dir}/tarv-designer.desktop.in\"
+                   \"${CMAKE_BINARY_DIR}/install/tarv-designer.desktop\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
+         TYPE FILE FILES \"${CMAKE_BINARY_DIR}/install/tarv-designer.desktop\")")
 install(FILES ${shell_dir}/tarv-designer-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tarv-designer.xml)
 # Refresh the desktop's caches on a real install; a staged (DESTDIR) install leaves that to

@@ -105,6 +105,8 @@ out="$(timeout 20 "$root/bin/tarv-designer" --version 2>&1)" ||
 out="$(TARV_DESIGNER_EXIT_AFTER_PAINT=1 XDG_CONFIG_DIRS="$root/etc/xdg" \
     timeout 20 "$root/bin/tarv-designer" "$app/fifo/fifo.tvp" 2>&1)" ||
     fail "the installed Designer did not start and end cleanly: $out"
-desktop-file-validate "$root/share/applications/tarv-designer.desktop" ||
-    fail "the desktop entry does not validate"
+desktop="$root/share/applications/tarv-designer.desktop"
+desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
+grep -qxF "Exec=\"$prefix/bin/tarv-designer\" %f" "$desktop" ||
+    fail "the desktop entry does not start $prefix/bin/tarv-designer: $(grep '^Exec=' "$desktop")"
 echo "installed and checked in $root"
