@@ -30,6 +30,8 @@ TProjPropsForm::TProjPropsForm(QWidget* parent) : QDialog(parent) {
     EnabledBanks = new QSpinBox(this);
     EnabledBanks->setObjectName(QStringLiteral("EnabledBanks"));
     EnabledBanks->setRange(1, BankCount);
+    // A count typed outside 1..8 becomes the nearest bound, a field without a number 1.
+    EnabledBanks->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     label->setBuddy(EnabledBanks);
     banks->addWidget(label);
     banks->addWidget(EnabledBanks);

@@ -274,6 +274,22 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted)); // Enter: the default button, OK
         QCOMPARE(form.Result().EnabledBanks, 1);
+
+        // A count typed below the range is brought to 1, and so is a field left without a
+        // number, instead of the count shown before.
+        for (const QString& typed : {QStringLiteral("0"), QString(), QStringLiteral("x")}) {
+            form.Load({true, true, 4});
+            form.open();
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            banks->setFocus();
+            banks->selectAll();
+            QTest::keyClick(banks, Qt::Key_Delete);
+            QTest::keyClicks(banks, typed);
+            QTest::keyClick(banks, Qt::Key_Enter);
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QVERIFY2(form.Result().EnabledBanks == 1, qPrintable("typed '" + typed + "'"));
+        }
     }
 
     void wfSelectMap() {
