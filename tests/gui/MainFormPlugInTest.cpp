@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,6 +58,27 @@ std::string ProjectBytes(int chipIndex, int broken = -1) {
     }
     const auto bytes = doc.ProjectBytes();
     return std::string(bytes.begin(), bytes.end());
+}
+
+// What the test plug-in library at `path`, already loaded, was last run with: the number of runs
+// and the owner and image of the last one.
+struct TTestPlugInRun {
+    int Calls = -1;
+    void* Owner = nullptr;
+    DataImage* Image = nullptr;
+};
+TTestPlugInRun LastRunOf(const fs::path& path) {
+    TTestPlugInRun run;
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return run;
+    }
+    using TLastExecute = int (*)(void**, DataImage**);
+    if (auto last = reinterpret_cast<TLastExecute>(::dlsym(library, "TestPlugIn_LastExecute"))) {
+        run.Calls = last(&run.Owner, &run.Image);
+    }
+    ::dlclose(library);
+    return run;
 }
 
 } // namespace
@@ -121,6 +143,44 @@ private slots:
         // A program folder without plug-ins gives no items.
         Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
         QVERIFY(Form->PlugInMenuItems().empty());
+    }
+
+    // Three libraries of which the second is no plug-in: two items, tags 1 and 2 in name order,
+    // each running its own library with the main window as the owner; the import after the
+    // offer to save.
+    void aFailingLibraryUsesUpNoTag() {
+        const fs::path plugIns = Dir / "PlugIns";
+        fs::create_directories(plugIns);
+        fs::copy_file(TARV_TEST_PLUGIN_EXPORT, plugIns / "a.so");
+        fs::copy_file(TARV_TEST_PLUGIN_NO_EXPORTS, plugIns / "b.so");
+        fs::copy_file(TARV_TEST_PLUGIN_IMPORT, plugIns / "c.so");
+        Form = std::make_unique<TMainForm>(
+            TMainFormOptions{{(Dir / "none.tvp").string()}, Dir.string()}, Prompts.get());
+        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(Prompts.get());
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        const auto& items = Form->PlugInMenuItems();
+        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE(items[0]->data().toInt(), 1);
+        QCOMPARE(items[1]->data().toInt(), 2);
+        QCOMPARE(items[0]->text(), QStringLiteral("Test plug-in"));
+
+        void* const owner = static_cast<QWidget*>(Form.get());
+        items[0]->trigger();
+        CheckScript();
+        TTestPlugInRun exported = LastRunOf(plugIns / "a.so");
+        QCOMPARE(exported.Calls, 1);
+        QCOMPARE(exported.Owner, owner);
+        QCOMPARE(static_cast<const DataImage*>(exported.Image), &Form->Doc().Image());
+        QCOMPARE(LastRunOf(plugIns / "c.so").Calls, 0);
+
+        Prompts->ExpectSaveChanges(false);
+        items[1]->trigger();
+        CheckScript();
+        const TTestPlugInRun imported = LastRunOf(plugIns / "c.so");
+        QCOMPARE(imported.Calls, 1);
+        QCOMPARE(imported.Owner, owner);
+        QCOMPARE(LastRunOf(plugIns / "a.so").Calls, 1);
     }
 
     // The export item writes the C file tarvc exports for the same project.
