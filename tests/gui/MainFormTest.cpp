@@ -319,6 +319,16 @@ private slots:
         QVERIFY(ReadFile(Dir / "p.tvp") == std::string(bytes.begin(), bytes.end()));
         QCOMPARE(Form->PageCtrl()->tabText(1), QStringLiteral("Saved first"));
         QCOMPARE(Form->Doc().BankMgr().GetCurrentBank(), 3);
+
+        // A file that disappeared before it was read: nothing is loaded, yet it names the
+        // project and the title shows it.
+        Prompts->ExpectSaveChanges(false).ExpectOpenName((Dir / "gone.tvp").string());
+        Item("FileOpen")->trigger();
+        CheckScript();
+        QVERIFY(Form->Doc().ProjectBytes() == bytes);
+        QCOMPARE(Form->Doc().ProjectPath(), (Dir / "gone.tvp").string());
+        QCOMPARE(Form->windowTitle(), QString::fromStdString("Varnel TARV Designer  [ " +
+                                                             (Dir / "gone.tvp").string() + " ]"));
     }
 
     // A damaged file: the reader's message in the error box, through the event loop, and the
@@ -371,16 +381,20 @@ private slots:
         QCOMPARE(Form->Doc().ProjectPath(), (Dir / "sub" / "b.tvp").string());
     }
 
-    // A failed save shows the reason and leaves the old file whole.
+    // A failed save shows the reason and leaves the old file whole. The failed Save As has
+    // already named the project, while the title still shows the old name.
     void failedSaveShowsTheReason() {
         WriteFile(Dir / "p.tvp", SampleProjectBytes(1));
         Form->Doc().Open((Dir / "p.tvp").string());
+        const QString title = Form->windowTitle();
         const std::string before = ReadFile(Dir / "p.tvp");
         Prompts->ExpectSaveName((Dir / "missing" / "q.tvp").string()).ExpectError();
         TriggerQueued("FileSaveAs");
         CheckScript();
         QVERIFY(!fs::exists(Dir / "missing"));
         QCOMPARE(ReadFile(Dir / "p.tvp"), before);
+        QCOMPARE(Form->Doc().ProjectPath(), (Dir / "missing" / "q.tvp").string());
+        QCOMPARE(Form->windowTitle(), title);
     }
 
     // Exit: "Save?" for a named project, the Save dialog for an unnamed one; "No - Exit" and a
