@@ -251,6 +251,17 @@ private slots:
         Form->PageCtrl()->setCurrentIndex(4);
         QCOMPARE(Form->Doc().ActiveTab(), 4);
         QVERIFY(Form->IsTabPopupAttached());
+
+        // An import from a waveform tab of another bank: "Primary Bank" checked, the block
+        // diagram in front and no popup.
+        TDesignDoc source;
+        BuildSampleDesign(source, {.Banks = 3});
+        QVERIFY(source.CompileImage().Ok());
+        Form->Doc().LoadFromImage(source.Image());
+        QVERIFY(Item("PrimaryBank")->isChecked());
+        QVERIFY(!Item("AuxBank")->isChecked());
+        QCOMPARE(Form->PageCtrl()->currentIndex(), 0);
+        QVERIFY(!Form->IsTabPopupAttached());
         CheckScript();
     }
 
