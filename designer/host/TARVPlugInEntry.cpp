@@ -3,15 +3,19 @@
 #include <climits>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace tarv {
 
 namespace {
 
-// A path the loader takes as a file name and nothing else.
+// A path the loader takes as a file name and nothing else, naming a regular file: opening a
+// named pipe or a device would wait for a writer.
 bool IsLoadablePath(const std::string& path) {
+    struct stat file {};
     return path.find('/') != std::string::npos && path.size() < PATH_MAX &&
-           path.find('\0') == std::string::npos;
+           path.find('\0') == std::string::npos && ::stat(path.c_str(), &file) == 0 &&
+           S_ISREG(file.st_mode);
 }
 
 } // namespace

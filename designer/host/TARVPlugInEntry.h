@@ -36,8 +36,8 @@ public:
     // Loads the library at the path, looks up both exports and asks for the identity. True when
     // the entry is usable (status 0). A library that loaded but was refused stays loaded until
     // Unload or the destructor. A path without a '/' (which the loader would look up in the
-    // library search path instead of taking it as a file), longer than PATH_MAX or holding a zero
-    // byte is not loaded at all (status 1).
+    // library search path instead of taking it as a file), longer than PATH_MAX, holding a zero
+    // byte or naming anything but a regular file is not loaded at all (status 1).
     virtual bool Load();
     // Frees a loaded library (status 2); the exports are forgotten with it.
     virtual void Unload();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -122,7 +123,13 @@ TEST_F(PlugInHostFolder, PathsThatAreNoLoadableFileFailToLoad) {
     const std::string longPath = std::string(PATH_MAX, '/') + TestPlugIn("export_2");
     // A zero byte would end the path early at the loader.
     const std::string withZero = TestPlugIn("export_2") + std::string(1, '\0') + ".x";
-    for (const std::string& path : {PathOf("text.so"), missing, bare, longPath, withZero}) {
+    // Opening a named pipe waits for a writer: the start-up would hang on it.
+    const std::string pipe = PathOf("pipe.so");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = PathOf("folder.so");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path :
+         {PathOf("text.so"), missing, bare, longPath, withZero, pipe, folder}) {
         SCOPED_TRACE(path.substr(0, 120));
         CTARVPlugInEntry entry(path);
         EXPECT_FALSE(entry.Load());
