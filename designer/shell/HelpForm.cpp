@@ -119,6 +119,10 @@ void THelpForm::ShowTopic(int topic, const QString& projectPath) {
     if (!isVisible()) {
         PlaceOnScreen();
     }
+    // A minimised window would take the topic without the user seeing anything.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     raise();
     activateWindow();

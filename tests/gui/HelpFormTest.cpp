@@ -225,6 +225,13 @@ private slots:
         form.ShowTopic(3);
         QCOMPARE(form.pos(), moved);
         QCOMPARE(form.HtmlView()->source(), LocalUrl(Page("prog/Help/tarv_hlp.htm")));
+
+        // A topic asked for while the window is minimised brings it back.
+        form.showMinimized();
+        QVERIFY(form.isMinimized());
+        form.ShowTopic(1);
+        QVERIFY(!form.isMinimized());
+        QVERIFY(form.isVisible());
     }
 };
 
