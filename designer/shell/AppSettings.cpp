@@ -4,6 +4,7 @@
 #include "HelpTopics.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
@@ -166,7 +167,9 @@ QString TThisAppSettings::GetProjDir() {
 }
 
 bool TThisAppSettings::SetProjDir(const QString& path) {
-    return WriteValue(ProjDirName, path);
+    // Stored as a full path: a project named relative to the folder the program was started in
+    // would be looked for in another folder at the next start.
+    return WriteValue(ProjDirName, path.isEmpty() ? path : QDir::current().absoluteFilePath(path));
 }
 
 } // namespace tarv

@@ -76,6 +76,7 @@ public:
 
     // The path of the project open when the program last ended; empty when none is stored.
     QString GetProjDir();
+    // Stores `path`, a relative one made full against the working folder.
     bool SetProjDir(const QString& path);
 };
 

@@ -96,12 +96,15 @@ private slots:
         QTest::newRow("non-ASCII") << QStringLiteral("/home/j\u00fcrgen/\u00e9t\u00e9.tvp");
         QTest::newRow("edge blanks") << QStringLiteral("  /x.tvp  ");
         QTest::newRow("line break") << QStringLiteral("/a\nb.tvp");
+        QTest::newRow("relative") << QStringLiteral("sub/x.tvp");
     }
+    // A relative path is stored as the full path it names from the working folder.
     void projectPathsSurviveTheFile() {
         QFETCH(QString, path);
         TThisAppSettings s = Settings();
         QVERIFY(s.SetProjDir(path));
-        QCOMPARE(s.GetProjDir(), path);
+        const QString full = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + '/' + path;
+        QCOMPARE(s.GetProjDir(), full);
     }
 
     void readsFallBackFromUserToSystemToShippedDefaults() {
