@@ -44,13 +44,10 @@ TChipPropForm::TChipPropForm(QWidget* parent)
     }
     layout->addWidget(DeviceRadGrp);
 
-    OkBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("OkBtn"), frame);
-    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), frame);
-    OkBtn->setDefault(true);
-    AddButtonRow(layout, {OkBtn, CancelBtn});
+    const TDialogButtons buttons = AddOkCancelRow(this, layout, frame);
+    OkBtn = buttons.Accept;
+    CancelBtn = buttons.Reject;
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TChipPropForm::paintEvent(QPaintEvent* event) {

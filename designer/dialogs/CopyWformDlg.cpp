@@ -26,13 +26,12 @@ TCopyWformDlg::TCopyWformDlg(QWidget* parent)
                                        static_cast<int>(TCopyWformChoice{}.Destinations.size()) +
                                    2 * WformLabelsBox->frameWidth() + 4);
     layout->addWidget(WformLabelsBox);
-    CloseBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("CloseBtn"), this);
-    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    CloseBtn->setDefault(true);
-    AddButtonRow(layout, {CloseBtn, CancelBtn});
+    const TDialogButtons buttons =
+        AddAcceptRejectRow(this, layout, this, {QStringLiteral("OK"), QStringLiteral("CloseBtn")},
+                           {QStringLiteral("Cancel"), QStringLiteral("CancelBtn")});
+    CloseBtn = buttons.Accept;
+    CancelBtn = buttons.Reject;
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TCopyWformDlg::Load(const TCopyWformChoice& choice) {

@@ -15,13 +15,12 @@ TDblCheckForm::TDblCheckForm(QWidget* parent) : QDialog(parent) {
     Question = PlainLabel(QString(), QStringLiteral("Question"), this);
     Question->setAlignment(Qt::AlignCenter);
     layout->addWidget(Question);
-    BitBtn1 = DialogButton(QStringLiteral("OK"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = DialogButton(QStringLiteral("Cancel"), QStringLiteral("BitBtn2"), this);
-    BitBtn1->setDefault(true);
-    AddButtonRow(layout, {BitBtn1, BitBtn2});
+    const TDialogButtons buttons =
+        AddAcceptRejectRow(this, layout, this, {QStringLiteral("OK"), QStringLiteral("BitBtn1")},
+                           {QStringLiteral("Cancel"), QStringLiteral("BitBtn2")});
+    BitBtn1 = buttons.Accept;
+    BitBtn2 = buttons.Reject;
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDblCheckForm::Load(const std::string& question) {

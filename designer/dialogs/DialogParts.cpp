@@ -1,6 +1,7 @@
 #include "DialogParts.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -87,6 +88,23 @@ void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> button
         row->addWidget(button);
     }
     layout->addLayout(row);
+}
+
+TDialogButtons AddAcceptRejectRow(QDialog* dialog, QBoxLayout* layout, QWidget* parent,
+                                  const TButtonSpec& accept, const TButtonSpec& reject) {
+    const TDialogButtons buttons{DialogButton(accept.Text, accept.Name, parent),
+                                 DialogButton(reject.Text, reject.Name, parent)};
+    buttons.Accept->setDefault(true);
+    AddButtonRow(layout, {buttons.Accept, buttons.Reject});
+    QObject::connect(buttons.Accept, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(buttons.Reject, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
+}
+
+TDialogButtons AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QWidget* parent) {
+    return AddAcceptRejectRow(dialog, layout, parent,
+                              {QStringLiteral("OK"), QStringLiteral("OkBtn")},
+                              {QStringLiteral("Cancel"), QStringLiteral("CancelBtn")});
 }
 
 } // namespace tarv

@@ -12,6 +12,7 @@
 #include <string_view>
 
 class QBoxLayout;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -51,5 +52,21 @@ QLabel* PlainLabel(const QString& text, const QString& objectName, QWidget* pare
 QPushButton* DialogButton(const QString& text, const QString& objectName, QWidget* parent);
 // A row of `buttons`, right-aligned, added to `layout`.
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
+
+// A dialog's two closing buttons, each named by its (text, object name) pair: the first the
+// default button, accepting `dialog`, the second rejecting it; made children of `parent` and
+// added to `layout` as a right-aligned row.
+struct TButtonSpec {
+    QString Text;
+    QString Name;
+};
+struct TDialogButtons {
+    QPushButton* Accept;
+    QPushButton* Reject;
+};
+TDialogButtons AddAcceptRejectRow(QDialog* dialog, QBoxLayout* layout, QWidget* parent,
+                                  const TButtonSpec& accept, const TButtonSpec& reject);
+// The usual pair: "OK" (OkBtn) and "Cancel" (CancelBtn).
+TDialogButtons AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QWidget* parent);
 
 } // namespace tarv

@@ -43,13 +43,10 @@ TGlobWformPropForm::TGlobWformPropForm(QWidget* parent)
     FifoRdComBox = FieldList(row, QStringLiteral("FIFORD (1:0)"), QStringLiteral("FifoRdGrp"),
                              QStringLiteral("FifoRdComBox"), this);
     layout->addLayout(row);
-    OkBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("OkBtn"), this);
-    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    OkBtn->setDefault(true);
-    AddButtonRow(layout, {OkBtn, CancelBtn});
+    const TDialogButtons buttons = AddOkCancelRow(this, layout, this);
+    OkBtn = buttons.Accept;
+    CancelBtn = buttons.Reject;
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::array<QComboBox*, WformsPerBank> TGlobWformPropForm::Lists() const {

@@ -38,13 +38,10 @@ TProjPropsForm::TProjPropsForm(QWidget* parent) : QDialog(parent) {
     banks->addStretch(1);
     layout->addLayout(banks);
 
-    OkBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("OkBtn"), this);
-    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    OkBtn->setDefault(true);
-    AddButtonRow(layout, {OkBtn, CancelBtn});
+    const TDialogButtons buttons = AddOkCancelRow(this, layout, this);
+    OkBtn = buttons.Accept;
+    CancelBtn = buttons.Reject;
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     Load(Loaded);
 }
 

@@ -25,13 +25,12 @@ TSaveChangesDlg::TSaveChangesDlg(QWidget* parent) : QDialog(parent) {
     line->addStretch(1);
     line->setSpacing(0);
     layout->addLayout(line);
-    YesBtn = DialogButton(QStringLiteral("Yes - Save"), QStringLiteral("YesBtn"), this);
-    NoBtn = DialogButton(QStringLiteral("No - Exit"), QStringLiteral("NoBtn"), this);
-    YesBtn->setDefault(true);
-    AddButtonRow(layout, {YesBtn, NoBtn});
+    const TDialogButtons buttons = AddAcceptRejectRow(
+        this, layout, this, {QStringLiteral("Yes - Save"), QStringLiteral("YesBtn")},
+        {QStringLiteral("No - Exit"), QStringLiteral("NoBtn")});
+    YesBtn = buttons.Accept;
+    NoBtn = buttons.Reject;
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(YesBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(NoBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSaveChangesDlg::Load(const std::string& fileName) {

@@ -25,13 +25,10 @@ TTabLabelDlg::TTabLabelDlg(QWidget* parent) : QDialog(parent) {
     TabLabel->setValidator(new TDesignTextValidator(kMaxLen, TabLabel));
     TabLabel->setMinimumWidth(TabLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
     layout->addWidget(TabLabel);
-    OkBtn = DialogButton(QStringLiteral("OK"), QStringLiteral("OkBtn"), this);
-    CancelBtn = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    OkBtn->setDefault(true);
-    AddButtonRow(layout, {OkBtn, CancelBtn});
+    const TDialogButtons buttons = AddOkCancelRow(this, layout, this);
+    OkBtn = buttons.Accept;
+    CancelBtn = buttons.Reject;
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TTabLabelDlg::Load(const std::string& current) {

@@ -9,6 +9,7 @@
 #include "ModalDriver.h"
 #include "SampleDesign.h"
 #include "Tarvc.h"
+#include "WholeFile.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -26,15 +27,6 @@ namespace tarv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // tarvc's answer for `args`; fails the test when it does not succeed.
 bool Tarvc(std::vector<std::string> args) {
@@ -186,7 +178,7 @@ private slots:
     // The export item writes the C file tarvc exports for the same project.
     void exportWritesWhatTarvcWrites() {
         const fs::path project = Dir / "p.tvp";
-        WriteFile(project, ProjectBytes(4));
+        WriteWholeFile(project, ProjectBytes(4));
         Start(project);
         const QString target = QString::fromStdString((Dir / "TARV.c").string());
         TModalDriver driver;
@@ -202,16 +194,16 @@ private slots:
         QVERIFY2(driver.Passed(), qPrintable(driver.Report()));
         CheckScript();
         QVERIFY(Tarvc({"export", project.string(), "-o", (Dir / "ref.c").string()}));
-        const std::string written = ReadFile(Dir / "TARV.c");
+        const std::string written = ReadWholeFile(Dir / "TARV.c");
         QVERIFY(!written.empty());
-        QVERIFY(written == ReadFile(Dir / "ref.c"));
+        QVERIFY(written == ReadWholeFile(Dir / "ref.c"));
     }
 
     // Inconsistent IDLE states: the error dialog with the compiler's message, and no plug-in
     // dialog at all.
     void idleErrorKeepsTheExportFromRunning() {
         const fs::path project = Dir / "p.tvp";
-        WriteFile(project, ProjectBytes(4, 2));
+        WriteWholeFile(project, ProjectBytes(4, 2));
         Start(project);
         TModalDriver driver; // expects nothing: a dialog that shows fails the test
         Prompts->ExpectIdleError();
@@ -227,12 +219,12 @@ private slots:
     // rebuilds from the same source, unnamed; a cancelled import changes nothing.
     void importLeavesWhatTarvcRebuilds() {
         const fs::path project = Dir / "p.tvp";
-        WriteFile(project, ProjectBytes(2)); // a RYN chip: the importer reads the RYN template
+        WriteWholeFile(project, ProjectBytes(2)); // a RYN chip: the importer reads the RYN template
         QVERIFY(Tarvc({"export", project.string(), "-o", (Dir / "src.c").string()}));
         QVERIFY(Tarvc({"import", (Dir / "src.c").string(), "-o", (Dir / "img.bin").string()}));
         QVERIFY(Tarvc({"rebuild", (Dir / "img.bin").string(), "-o", (Dir / "ref.tvp").string()}));
 
-        WriteFile(Dir / "other.tvp", ProjectBytes(4));
+        WriteWholeFile(Dir / "other.tvp", ProjectBytes(4));
         Start(Dir / "other.tvp");
         const auto before = Form->Doc().ProjectBytes();
         {
@@ -271,7 +263,7 @@ private slots:
         Prompts->ExpectSaveName((Dir / "mine.tvp").string());
         Form->FileSaveAsClick();
         CheckScript();
-        QVERIFY(ReadFile(Dir / "mine.tvp") == ReadFile(Dir / "ref.tvp"));
+        QVERIFY(ReadWholeFile(Dir / "mine.tvp") == ReadWholeFile(Dir / "ref.tvp"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "SampleDesign.h"
+#include "WholeFile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,15 +29,6 @@ namespace tarv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // The project file of the sample design with `banks` banks; its current bank is `current`.
 std::string SampleProjectBytes(int banks, int current = 0) {
@@ -225,7 +217,7 @@ private slots:
     // A bank chosen from the Tools menu is shown; the popup follows the active tab, also when
     // the bank is chosen while the Block Diagram tab is active.
     void bankChoiceAndTabPopup() {
-        WriteFile(Dir / "p.tvp", SampleProjectBytes(3));
+        WriteWholeFile(Dir / "p.tvp", SampleProjectBytes(3));
         Form->Doc().OpenProjectFile((Dir / "p.tvp").string());
         QVERIFY(Item("Bank3")->isEnabled());
         QVERIFY(!Item("Bank4")->isEnabled());
@@ -275,7 +267,7 @@ private slots:
     void newProject() {
         QFETCH(bool, confirm);
         QFETCH(bool, chipOk);
-        WriteFile(Dir / "p.tvp", SampleProjectBytes(3, 2));
+        WriteWholeFile(Dir / "p.tvp", SampleProjectBytes(3, 2));
         Form->Doc().Open((Dir / "p.tvp").string());
         const auto before = Form->Doc().ProjectBytes();
         const QString titleBefore = Form->windowTitle();
@@ -306,7 +298,7 @@ private slots:
     // Open: the "Save?" offer with the file name only, the dialog in the program folder, the
     // file's current bank checked and shown, the project title.
     void openShowsTheFilesBank() {
-        WriteFile(Dir / "p.tvp", SampleProjectBytes(8, 3));
+        WriteWholeFile(Dir / "p.tvp", SampleProjectBytes(8, 3));
         Form->show();
         QCOMPARE(Form->OpenDialogFolder(), Dir.string());
         Prompts->ExpectSaveChanges(false).ExpectOpenName((Dir / "p.tvp").string());
@@ -327,7 +319,7 @@ private slots:
         CheckScript();
         QCOMPARE(Prompts->TextsOf("SaveChanges").back(), std::string("p.tvp"));
         const auto bytes = Form->Doc().ProjectBytes();
-        QVERIFY(ReadFile(Dir / "p.tvp") == std::string(bytes.begin(), bytes.end()));
+        QVERIFY(ReadWholeFile(Dir / "p.tvp") == std::string(bytes.begin(), bytes.end()));
         QCOMPARE(Form->PageCtrl()->tabText(1), QStringLiteral("Saved first"));
         QCOMPARE(Form->Doc().BankMgr().GetCurrentBank(), 3);
 
@@ -345,12 +337,12 @@ private slots:
     // A damaged file: the reader's message in the error box, through the event loop, and the
     // design, path and title as they were.
     void openDamagedFileChangesNothing() {
-        WriteFile(Dir / "good.tvp", SampleProjectBytes(2, 1));
+        WriteWholeFile(Dir / "good.tvp", SampleProjectBytes(2, 1));
         Form->Doc().Open((Dir / "good.tvp").string());
         const auto before = Form->Doc().ProjectBytes();
         const QString title = Form->windowTitle();
         const std::string bytes = SampleProjectBytes(2);
-        WriteFile(Dir / "bad.tvp", bytes.substr(0, bytes.size() / 2));
+        WriteWholeFile(Dir / "bad.tvp", bytes.substr(0, bytes.size() / 2));
 
         Prompts->ExpectSaveChanges(false).ExpectOpenName((Dir / "bad.tvp").string()).ExpectError();
         TriggerQueued("FileOpen");
@@ -377,7 +369,7 @@ private slots:
         Item("FileSave")->trigger();
         CheckScript();
         QCOMPARE(Form->windowTitle(), title);
-        const auto written = ReadFile(Dir / "a.tvp");
+        const auto written = ReadWholeFile(Dir / "a.tvp");
         const auto bytes = Form->Doc().ProjectBytes();
         QVERIFY(written == std::string(bytes.begin(), bytes.end()));
 
@@ -395,15 +387,15 @@ private slots:
     // A failed save shows the reason and leaves the old file whole. The failed Save As has
     // already named the project, while the title still shows the old name.
     void failedSaveShowsTheReason() {
-        WriteFile(Dir / "p.tvp", SampleProjectBytes(1));
+        WriteWholeFile(Dir / "p.tvp", SampleProjectBytes(1));
         Form->Doc().Open((Dir / "p.tvp").string());
         const QString title = Form->windowTitle();
-        const std::string before = ReadFile(Dir / "p.tvp");
+        const std::string before = ReadWholeFile(Dir / "p.tvp");
         Prompts->ExpectSaveName((Dir / "missing" / "q.tvp").string()).ExpectError();
         TriggerQueued("FileSaveAs");
         CheckScript();
         QVERIFY(!fs::exists(Dir / "missing"));
-        QCOMPARE(ReadFile(Dir / "p.tvp"), before);
+        QCOMPARE(ReadWholeFile(Dir / "p.tvp"), before);
         QCOMPARE(Form->Doc().ProjectPath(), (Dir / "missing" / "q.tvp").string());
         QCOMPARE(Form->windowTitle(), title);
     }
@@ -425,7 +417,7 @@ private slots:
         Form->show();
         Form->Doc().SetProjectPath({});
         if (named) {
-            WriteFile(path, SampleProjectBytes(1));
+            WriteWholeFile(path, SampleProjectBytes(1));
             Form->Doc().Open(path.string());
             Prompts->ExpectSaveChanges(save);
         } else {
@@ -441,7 +433,7 @@ private slots:
         QCOMPARE(written, save);
         if (save) {
             const auto bytes = Form->Doc().ProjectBytes();
-            QVERIFY(ReadFile(path) == std::string(bytes.begin(), bytes.end()));
+            QVERIFY(ReadWholeFile(path) == std::string(bytes.begin(), bytes.end()));
         }
     }
 
@@ -481,7 +473,7 @@ private slots:
     // Properties: the dialog shows the project's values; OK applies the bank count (the shown
     // bank falls back to bank 0 when it is no longer enabled), Cancel changes nothing.
     void properties() {
-        WriteFile(Dir / "p.tvp", SampleProjectBytes(8, 5));
+        WriteWholeFile(Dir / "p.tvp", SampleProjectBytes(8, 5));
         Form->Doc().Open((Dir / "p.tvp").string());
         QVERIFY(Item("Bank6")->isChecked());
         Prompts->ExpectProperties(std::nullopt);
@@ -520,7 +512,7 @@ private slots:
 
     // The tab popup's items act on the active tab of the current bank.
     void tabPopupCommands() {
-        WriteFile(Dir / "p.tvp", SampleProjectBytes(3, 2));
+        WriteWholeFile(Dir / "p.tvp", SampleProjectBytes(3, 2));
         Form->Doc().Open((Dir / "p.tvp").string());
         TWformBankMgr& banks = Form->Doc().BankMgr();
         const QString bank0Caption = QString::fromStdString(banks.GetWformName(0, 1));
@@ -591,7 +583,7 @@ private slots:
         QFETCH(bool, damaged);
         const fs::path path = Dir / "start.tvp";
         if (damaged) {
-            WriteFile(path, SampleProjectBytes(1).substr(0, 100));
+            WriteWholeFile(path, SampleProjectBytes(1).substr(0, 100));
             Prompts->ExpectError();
         }
         MakeForm({path.string()});

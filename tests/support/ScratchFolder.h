@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WholeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,18 +14,6 @@
 #include <vector>
 
 namespace tarv::test {
-
-// The whole contents of a file; empty when it cannot be read.
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // The names in a folder, sorted: a temporary file left behind shows here.
 inline std::vector<std::string> SortedNames(const std::filesystem::path& dir) {
