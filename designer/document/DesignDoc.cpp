@@ -608,7 +608,11 @@ std::string TDesignDoc::StartupProjectPath(std::span<const std::string> args,
                                            const std::string& programFolder) {
     const std::string& candidate = args.empty() ? lastProjectPath : args.front();
     if (!candidate.empty()) {
-        return candidate;
+        // The project path is a full path: the title shows where the file is, and the path
+        // stored at the end finds it again from another working folder.
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(candidate, error);
+        return error ? candidate : full.string();
     }
     return (std::filesystem::path(programFolder) / "fifo" / "fifo.tvp").string();
 }

@@ -220,7 +220,7 @@ public:
     void OpenStartupProject(const std::string& path);
     // The path the start-up opens: the first command-line argument when there is one, else the
     // last project path (empty when none is stored); when that is empty, "fifo/fifo.tvp" in the
-    // program folder.
+    // program folder. A relative path is made full against the working folder.
     static std::string StartupProjectPath(std::span<const std::string> args,
                                           const std::string& lastProjectPath,
                                           const std::string& programFolder);

@@ -161,9 +161,11 @@ private slots:
         MakeForm();
         Form->show();
         QCOMPARE(QString::fromStdString(Form->Doc().ProjectPath()), last);
+        // A relative argument names a file in the working folder; the project keeps its full path.
         MakeForm({"given.tvp"});
         Form->show();
-        QCOMPARE(Form->Doc().ProjectPath(), std::string("given.tvp"));
+        QCOMPARE(Form->Doc().ProjectPath(),
+                 (std::filesystem::current_path() / "given.tvp").string());
     }
 
     // Exit stores FirstInvoc 0 and the project path, the empty one too.

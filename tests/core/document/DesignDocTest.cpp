@@ -340,6 +340,9 @@ TEST(DesignDoc, TheStartUpProjectPath) {
         {{}, "/p/last.tvp", "/p/last.tvp"},                    // else the last project
         {{}, "", fifo},                                        // else the program's fifo
         {{""}, "/p/last.tvp", fifo},                           // an empty argument counts
+        // A relative path is taken in the working folder and kept as a full path.
+        {{"sub/a.tvp"}, "/p/last.tvp", (std::filesystem::current_path() / "sub/a.tvp").string()},
+        {{}, "last.tvp", (std::filesystem::current_path() / "last.tvp").string()},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(TDesignDoc::StartupProjectPath(c.Args, c.Last, folder), c.Expected) << c.Expected;
