@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <cstdio>
 #include <optional>
 
 namespace tarv {
@@ -122,16 +123,17 @@ QString TThisAppSettings::GetSettingsKey() {
     return SettingsKey;
 }
 
-QString TThisAppSettings::GetDefaultsKey() {
-    return DefaultsKey;
-}
-
 QString TThisAppSettings::GetDefaultsFile() const {
     return GetAppDir() + '/' + DefaultsFileName;
 }
 
 QString TThisAppSettings::GetUserFile() {
     return UserStore().fileName();
+}
+
+void TThisAppSettings::ReportUnwritten() {
+    std::fprintf(stderr, "Designer: the settings could not be written to %s\n",
+                 qPrintable(GetUserFile()));
 }
 
 bool TThisAppSettings::GetFirstInvoc() {

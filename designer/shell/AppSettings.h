@@ -53,11 +53,12 @@ public:
     // The program folder's "Help" folder.
     QString GetHelpDir() const;
     static QString GetSettingsKey();
-    static QString GetDefaultsKey();
     // The file holding the shipped defaults.
     QString GetDefaultsFile() const;
     // The user's file, where writes go.
     static QString GetUserFile();
+    // Says on standard error that a setting could not be written to the user's file.
+    static void ReportUnwritten();
 
     // Whether the program has never been ended yet. Any error (no value, not an integer, a
     // user file that cannot be read or parsed) reads as false.

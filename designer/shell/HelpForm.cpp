@@ -15,8 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace tarv {
 
 namespace {
@@ -143,8 +141,7 @@ void THelpForm::NoAutoShowToggled(bool checked) {
         return;
     }
     // The box goes back to what is stored, so that it never shows a choice that was not kept.
-    std::fprintf(stderr, "Designer: the settings could not be written to %s\n",
-                 qPrintable(TThisAppSettings::GetUserFile()));
+    TThisAppSettings::ReportUnwritten();
     const QSignalBlocker blocker(NoAutoShowChkBox_);
     NoAutoShowChkBox_->setChecked(!Settings_.GetHelpAutoShow());
     emit SettingWriteFailed();

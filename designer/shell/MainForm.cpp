@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <cstdio>
 #include <filesystem>
 #include <type_traits>
 
@@ -386,8 +385,7 @@ void TMainForm::StoreSettingsAtEnd() {
         settings->SetProjDir(QFile::decodeName(QByteArray::fromStdString(Doc_.ProjectPath()))) &&
         written;
     if (!written) {
-        std::fprintf(stderr, "Designer: the settings could not be written to %s\n",
-                     qPrintable(TThisAppSettings::GetUserFile()));
+        TThisAppSettings::ReportUnwritten();
     }
 }
 
