@@ -11,7 +11,11 @@
 #include "SaveChangesDlg.h"
 #include "TabLabelDlg.h"
 
+#include <QActionGroup>
+#include <QMenu>
 #include <QMessageBox>
+
+#include <map>
 
 namespace tarv {
 
@@ -141,6 +145,88 @@ void TDialogPrompts::ShowError(const std::string& message) {
 
 void TDialogPrompts::ShowAbout() {
     VnAboutForm().Execute(AboutTexts ? AboutTexts() : TAboutTexts{});
+}
+
+std::optional<std::size_t> TDialogPrompts::PopupMenu(std::span<const TPopupItem> items,
+                                                     TScreenPos at) {
+    QMenu menu(Parent);
+    menu.setToolTipsVisible(true);
+    std::map<int, QActionGroup*> groups;
+    std::vector<QAction*> actions;
+    actions.reserve(items.size());
+    for (const TPopupItem& item : items) {
+        QAction* action = item.Caption.empty()
+                              ? menu.addSeparator()
+                              : menu.addAction(QString::fromLatin1(item.Caption.c_str()));
+        action->setVisible(item.Visible);
+        action->setEnabled(item.Enabled);
+        if (!item.Hint.empty()) {
+            action->setToolTip(QString::fromLatin1(item.Hint.c_str()));
+        }
+        if (item.Checkable) {
+            action->setCheckable(true);
+            action->setChecked(item.Checked);
+            if (item.RadioGroup != 0) {
+                QActionGroup*& group = groups[item.RadioGroup];
+                if (group == nullptr) {
+                    group = new QActionGroup(&menu);
+                }
+                group->addAction(action);
+            }
+        }
+        actions.push_back(action);
+    }
+    QAction* chosen = menu.exec(QPoint(at.X, at.Y));
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (chosen != nullptr && actions[i] == chosen) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void TDialogPrompts::ShowWarning(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle), MessageText(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, Parent);
+    box.setObjectName(QStringLiteral("WarningBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TDialogPrompts::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kAppTitle), MessageText(text),
+                    QMessageBox::Ok, Parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// The dialogs below are being built; until they land these answer as a cancelled dialog would.
+std::optional<TClkConfig> TDialogPrompts::EditClock(const TInterfaceConfig& /*config*/) {
+    return std::nullopt;
+}
+std::optional<TAddrLinesConfig> TDialogPrompts::EditAdrLines(const TAddrLinesConfig& /*c*/) {
+    return std::nullopt;
+}
+std::optional<TRdyLinesConfig> TDialogPrompts::EditRdyLines(const TRdyLinesConfig& /*c*/) {
+    return std::nullopt;
+}
+std::optional<TCtrlLinesConfig> TDialogPrompts::EditCtrlLines(const TCtrlLinesConfig& /*c*/) {
+    return std::nullopt;
+}
+std::string TDialogPrompts::EditSlaveLabel(const std::string& current) {
+    return current;
+}
+TErrAnswer TDialogPrompts::ShowActPtError(const std::string& /*message*/, bool /*undoButton*/) {
+    return TErrAnswer::Delete;
+}
+std::optional<TStatSpecValues> TDialogPrompts::EditDecision(const TStatSpecEdit& /*edit*/,
+                                                            TScreenPos /*at*/) {
+    return std::nullopt;
+}
+std::optional<TStatePropsEdit> TDialogPrompts::EditStateProps(const TStatePropsEdit& /*edit*/,
+                                                              const TInterfaceConfig& /*c*/) {
+    return std::nullopt;
 }
 
 } // namespace tarv

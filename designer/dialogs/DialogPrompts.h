@@ -49,6 +49,18 @@ public:
     void ShowIdleError(const std::string& message) override;
     void ShowError(const std::string& message) override;
     void ShowAbout() override;
+    std::optional<TClkConfig> EditClock(const TInterfaceConfig& config) override;
+    std::optional<TAddrLinesConfig> EditAdrLines(const TAddrLinesConfig& current) override;
+    std::optional<TRdyLinesConfig> EditRdyLines(const TRdyLinesConfig& current) override;
+    std::optional<TCtrlLinesConfig> EditCtrlLines(const TCtrlLinesConfig& current) override;
+    std::string EditSlaveLabel(const std::string& current) override;
+    std::optional<std::size_t> PopupMenu(std::span<const TPopupItem> items, TScreenPos at) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    TErrAnswer ShowActPtError(const std::string& message, bool undoButton) override;
+    std::optional<TStatSpecValues> EditDecision(const TStatSpecEdit& edit, TScreenPos at) override;
+    std::optional<TStatePropsEdit> EditStateProps(const TStatePropsEdit& edit,
+                                                  const TInterfaceConfig& config) override;
 
     // The dialogs, created on first call.
     TDblCheckForm& DblCheckForm();

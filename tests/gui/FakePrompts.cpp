@@ -100,4 +100,86 @@ void TFakePrompts::ShowAbout() {
     Take("About", {}, nullptr);
 }
 
+TFakePrompts& TFakePrompts::ExpectPopupItem(std::string caption) {
+    return ExpectPopup([this, caption = std::move(caption)](
+                           std::span<const TPopupItem> items) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].Visible && items[i].Caption == caption) {
+                return i;
+            }
+        }
+        Unexpected.push_back("popup without a visible item \"" + caption + "\"");
+        return std::nullopt;
+    });
+}
+
+TFakePrompts& TFakePrompts::ExpectPopupClosed() {
+    return ExpectPopup([](std::span<const TPopupItem>) { return std::optional<std::size_t>{}; });
+}
+
+std::optional<TClkConfig> TFakePrompts::EditClock(const TInterfaceConfig& config) {
+    auto answer = Answer<TClockAnswer>("Clock", {}, nullptr);
+    return answer ? answer(config) : std::nullopt;
+}
+
+std::optional<TAddrLinesConfig> TFakePrompts::EditAdrLines(const TAddrLinesConfig& current) {
+    auto answer = Answer<TAdrAnswer>("AdrLines", {}, nullptr);
+    return answer ? answer(current) : std::nullopt;
+}
+
+std::optional<TRdyLinesConfig> TFakePrompts::EditRdyLines(const TRdyLinesConfig& current) {
+    auto answer = Answer<TRdyAnswer>("RdyLines", {}, nullptr);
+    return answer ? answer(current) : std::nullopt;
+}
+
+std::optional<TCtrlLinesConfig> TFakePrompts::EditCtrlLines(const TCtrlLinesConfig& current) {
+    auto answer = Answer<TCtlAnswer>("CtlLines", {}, nullptr);
+    return answer ? answer(current) : std::nullopt;
+}
+
+std::string TFakePrompts::EditSlaveLabel(const std::string& current) {
+    auto answer = Answer<TSlaveAnswer>("SlaveLabel", current, nullptr);
+    return answer ? answer(current) : current;
+}
+
+std::optional<std::size_t> TFakePrompts::PopupMenu(std::span<const TPopupItem> items,
+                                                   TScreenPos at) {
+    LastPopup.assign(items.begin(), items.end());
+    LastPopupAt = at;
+    std::string text;
+    for (const TPopupItem& item : items) {
+        if (item.Visible && !item.Caption.empty()) {
+            text += (text.empty() ? "" : "|") + item.Caption;
+        }
+    }
+    auto answer = Answer<TPopupAnswer>("Popup", text, nullptr);
+    return answer ? answer(items) : std::nullopt;
+}
+
+void TFakePrompts::ShowWarning(const std::string& text) {
+    Take("Warning", text, nullptr);
+}
+
+void TFakePrompts::ShowMessage(const std::string& text) {
+    Take("Message", text, nullptr);
+}
+
+TErrAnswer TFakePrompts::ShowActPtError(const std::string& message, bool undoButton) {
+    LastErrorUndo = undoButton;
+    return Answer<TErrAnswer>("ActPtError", message, TErrAnswer::Delete);
+}
+
+std::optional<TStatSpecValues> TFakePrompts::EditDecision(const TStatSpecEdit& edit,
+                                                          TScreenPos at) {
+    LastDecisionAt = at;
+    auto answer = Answer<TDecisionAnswer>("Decision", {}, nullptr);
+    return answer ? answer(edit) : std::nullopt;
+}
+
+std::optional<TStatePropsEdit> TFakePrompts::EditStateProps(const TStatePropsEdit& edit,
+                                                            const TInterfaceConfig& config) {
+    auto answer = Answer<TStatePropsAnswer>("StateProps", edit.Caption, nullptr);
+    return answer ? answer(edit, config) : std::nullopt;
+}
+
 } // namespace tarv::test

@@ -9,6 +9,7 @@
 
 #include <any>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,47 @@ public:
     TFakePrompts& ExpectError() { return Expect("Error", {}); }
     TFakePrompts& ExpectAbout() { return Expect("About", {}); }
 
+    // The dialogs that edit a value answer with a function of what they were shown: return the
+    // edited value for OK, none for Cancel.
+    using TClockAnswer = std::function<std::optional<TClkConfig>(const TInterfaceConfig&)>;
+    using TAdrAnswer = std::function<std::optional<TAddrLinesConfig>(const TAddrLinesConfig&)>;
+    using TRdyAnswer = std::function<std::optional<TRdyLinesConfig>(const TRdyLinesConfig&)>;
+    using TCtlAnswer = std::function<std::optional<TCtrlLinesConfig>(const TCtrlLinesConfig&)>;
+    using TSlaveAnswer = std::function<std::string(const std::string&)>;
+    using TPopupAnswer = std::function<std::optional<std::size_t>(std::span<const TPopupItem>)>;
+    using TDecisionAnswer = std::function<std::optional<TStatSpecValues>(const TStatSpecEdit&)>;
+    using TStatePropsAnswer = std::function<std::optional<TStatePropsEdit>(
+        const TStatePropsEdit&, const TInterfaceConfig&)>;
+
+    TFakePrompts& ExpectClock(TClockAnswer answer) { return Expect("Clock", std::move(answer)); }
+    TFakePrompts& ExpectAdrLines(TAdrAnswer answer) {
+        return Expect("AdrLines", std::move(answer));
+    }
+    TFakePrompts& ExpectRdyLines(TRdyAnswer answer) {
+        return Expect("RdyLines", std::move(answer));
+    }
+    TFakePrompts& ExpectCtlLines(TCtlAnswer answer) {
+        return Expect("CtlLines", std::move(answer));
+    }
+    TFakePrompts& ExpectSlaveLabel(TSlaveAnswer answer) {
+        return Expect("SlaveLabel", std::move(answer));
+    }
+    TFakePrompts& ExpectPopup(TPopupAnswer answer) { return Expect("Popup", std::move(answer)); }
+    // A popup menu answered by choosing the visible item with this caption (none when it has no
+    // such item, which is then written down as unexpected).
+    TFakePrompts& ExpectPopupItem(std::string caption);
+    // A popup menu closed without a choice.
+    TFakePrompts& ExpectPopupClosed();
+    TFakePrompts& ExpectWarning() { return Expect("Warning", {}); }
+    TFakePrompts& ExpectMessage() { return Expect("Message", {}); }
+    TFakePrompts& ExpectActPtError(TErrAnswer answer) { return Expect("ActPtError", answer); }
+    TFakePrompts& ExpectDecision(TDecisionAnswer answer) {
+        return Expect("Decision", std::move(answer));
+    }
+    TFakePrompts& ExpectStateProps(TStatePropsAnswer answer) {
+        return Expect("StateProps", std::move(answer));
+    }
+
     // Every expected question was asked and nothing else.
     bool Done() const { return Script_.empty() && Unexpected.empty(); }
     // What went wrong, for the failure message.
@@ -55,6 +97,12 @@ public:
 
     std::vector<TAsked> Asked;
     std::vector<std::string> Unexpected;
+    // The items of the last popup menu shown, and where; whether the last error dialog offered
+    // Undo; where the last decision dialog opened.
+    std::vector<TPopupItem> LastPopup;
+    TScreenPos LastPopupAt;
+    bool LastErrorUndo = false;
+    TScreenPos LastDecisionAt;
 
     bool Confirm(const std::string& question) override;
     bool AskSaveChanges(const std::string& fileName) override;
@@ -70,6 +118,18 @@ public:
     void ShowIdleError(const std::string& message) override;
     void ShowError(const std::string& message) override;
     void ShowAbout() override;
+    std::optional<TClkConfig> EditClock(const TInterfaceConfig& config) override;
+    std::optional<TAddrLinesConfig> EditAdrLines(const TAddrLinesConfig& current) override;
+    std::optional<TRdyLinesConfig> EditRdyLines(const TRdyLinesConfig& current) override;
+    std::optional<TCtrlLinesConfig> EditCtrlLines(const TCtrlLinesConfig& current) override;
+    std::string EditSlaveLabel(const std::string& current) override;
+    std::optional<std::size_t> PopupMenu(std::span<const TPopupItem> items, TScreenPos at) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    TErrAnswer ShowActPtError(const std::string& message, bool undoButton) override;
+    std::optional<TStatSpecValues> EditDecision(const TStatSpecEdit& edit, TScreenPos at) override;
+    std::optional<TStatePropsEdit> EditStateProps(const TStatePropsEdit& edit,
+                                                  const TInterfaceConfig& config) override;
 
 private:
     struct TStep {
