@@ -4,11 +4,14 @@
 #include "CopyWformDlg.h"
 #include "DblCheckForm.h"
 #include "DialogParts.h"
+#include "ErrDisplayForm.h"
 #include "GlobWformPropForm.h"
 #include "IdleErrorForm.h"
 #include "ProjPropsForm.h"
 #include "ProjectFileDialog.h"
 #include "SaveChangesDlg.h"
+#include "StatSpecForm.h"
+#include "StatePropsForm.h"
 #include "TabLabelDlg.h"
 
 #include <QActionGroup>
@@ -45,6 +48,9 @@ TDialogPrompts::~TDialogPrompts() {
     delete CopyWform;
     delete IdleError;
     delete About;
+    delete ErrDisplay;
+    delete StatSpec;
+    delete StateProps;
 }
 
 TDblCheckForm& TDialogPrompts::DblCheckForm() {
@@ -89,6 +95,18 @@ TIdleErrorForm& TDialogPrompts::IdleErrorForm() {
 
 TVnAboutForm& TDialogPrompts::VnAboutForm() {
     return Created(About, Parent);
+}
+
+TErrDisplayForm& TDialogPrompts::ErrDisplayForm() {
+    return Created(ErrDisplay, Parent);
+}
+
+TStatSpecForm& TDialogPrompts::StatSpecForm() {
+    return Created(StatSpec, Parent);
+}
+
+TStatePropsForm& TDialogPrompts::StatePropsForm() {
+    return Created(StateProps, Parent);
 }
 
 bool TDialogPrompts::Confirm(const std::string& question) {
@@ -217,16 +235,16 @@ std::optional<TCtrlLinesConfig> TDialogPrompts::EditCtrlLines(const TCtrlLinesCo
 std::string TDialogPrompts::EditSlaveLabel(const std::string& current) {
     return current;
 }
-TErrAnswer TDialogPrompts::ShowActPtError(const std::string& /*message*/, bool /*undoButton*/) {
-    return TErrAnswer::Delete;
+TErrAnswer TDialogPrompts::ShowActPtError(const std::string& message, bool undoButton) {
+    return ErrDisplayForm().Execute(message, undoButton);
 }
-std::optional<TStatSpecValues> TDialogPrompts::EditDecision(const TStatSpecEdit& /*edit*/,
-                                                            TScreenPos /*at*/) {
-    return std::nullopt;
+std::optional<TStatSpecValues> TDialogPrompts::EditDecision(const TStatSpecEdit& edit,
+                                                            TScreenPos at) {
+    return StatSpecForm().Execute(edit, QPoint(at.X, at.Y));
 }
-std::optional<TStatePropsEdit> TDialogPrompts::EditStateProps(const TStatePropsEdit& /*edit*/,
-                                                              const TInterfaceConfig& /*c*/) {
-    return std::nullopt;
+std::optional<TStatePropsEdit> TDialogPrompts::EditStateProps(const TStatePropsEdit& edit,
+                                                              const TInterfaceConfig& config) {
+    return StatePropsForm().Execute(edit, config);
 }
 
 } // namespace tarv

@@ -18,11 +18,14 @@ namespace tarv {
 class TChipPropForm;
 class TCopyWformDlg;
 class TDblCheckForm;
+class TErrDisplayForm;
 class TGlobWformPropForm;
 class TIdleErrorForm;
 class TProjPropsForm;
 class TProjectFileDialog;
 class TSaveChangesDlg;
+class TStatePropsForm;
+class TStatSpecForm;
 class TTabLabelDlg;
 
 class TDialogPrompts final : public TUserPrompts {
@@ -74,6 +77,9 @@ public:
     TCopyWformDlg& CopyWformDlg();
     TIdleErrorForm& IdleErrorForm();
     TVnAboutForm& VnAboutForm();
+    TErrDisplayForm& ErrDisplayForm();
+    TStatSpecForm& StatSpecForm();
+    TStatePropsForm& StatePropsForm();
 
 private:
     QWidget* Parent;
@@ -91,6 +97,9 @@ private:
     QPointer<TCopyWformDlg> CopyWform;
     QPointer<TIdleErrorForm> IdleError;
     QPointer<TVnAboutForm> About;
+    QPointer<TErrDisplayForm> ErrDisplay;
+    QPointer<TStatSpecForm> StatSpec;
+    QPointer<TStatePropsForm> StateProps;
 };
 
 } // namespace tarv
