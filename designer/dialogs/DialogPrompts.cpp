@@ -1,7 +1,10 @@
 #include "DialogPrompts.h"
 
+#include "AddrLinesPropForm.h"
 #include "ChipPropForm.h"
+#include "ClkPropForm.h"
 #include "CopyWformDlg.h"
+#include "CtrlLinesPropForm.h"
 #include "DblCheckForm.h"
 #include "DialogParts.h"
 #include "ErrDisplayForm.h"
@@ -9,7 +12,9 @@
 #include "IdleErrorForm.h"
 #include "ProjPropsForm.h"
 #include "ProjectFileDialog.h"
+#include "RdyLinesPropForm.h"
 #include "SaveChangesDlg.h"
+#include "SlavePropForm.h"
 #include "StatSpecForm.h"
 #include "StatePropsForm.h"
 #include "TabLabelDlg.h"
@@ -51,6 +56,11 @@ TDialogPrompts::~TDialogPrompts() {
     delete ErrDisplay;
     delete StatSpec;
     delete StateProps;
+    delete ClkProp;
+    delete AddrLinesProp;
+    delete RdyLinesProp;
+    delete CtrlLinesProp;
+    delete SlaveProp;
 }
 
 TDblCheckForm& TDialogPrompts::DblCheckForm() {
@@ -107,6 +117,26 @@ TStatSpecForm& TDialogPrompts::StatSpecForm() {
 
 TStatePropsForm& TDialogPrompts::StatePropsForm() {
     return Created(StateProps, Parent);
+}
+
+TClkPropForm& TDialogPrompts::ClkPropForm() {
+    return Created(ClkProp, Parent);
+}
+
+TAddrLinesPropForm& TDialogPrompts::AddrLinesPropForm() {
+    return Created(AddrLinesProp, Parent);
+}
+
+TRdyLinesPropForm& TDialogPrompts::RdyLinesPropForm() {
+    return Created(RdyLinesProp, Parent);
+}
+
+TCtrlLinesPropForm& TDialogPrompts::CtrlLinesPropForm() {
+    return Created(CtrlLinesProp, Parent);
+}
+
+TSlavePropForm& TDialogPrompts::SlavePropForm() {
+    return Created(SlaveProp, Parent);
 }
 
 bool TDialogPrompts::Confirm(const std::string& question) {
@@ -219,21 +249,20 @@ void TDialogPrompts::ShowMessage(const std::string& text) {
     box.exec();
 }
 
-// The dialogs below are being built; until they land these answer as a cancelled dialog would.
-std::optional<TClkConfig> TDialogPrompts::EditClock(const TInterfaceConfig& /*config*/) {
-    return std::nullopt;
+std::optional<TClkConfig> TDialogPrompts::EditClock(const TInterfaceConfig& config) {
+    return ClkPropForm().Execute(config);
 }
-std::optional<TAddrLinesConfig> TDialogPrompts::EditAdrLines(const TAddrLinesConfig& /*c*/) {
-    return std::nullopt;
+std::optional<TAddrLinesConfig> TDialogPrompts::EditAdrLines(const TAddrLinesConfig& current) {
+    return AddrLinesPropForm().Execute(current);
 }
-std::optional<TRdyLinesConfig> TDialogPrompts::EditRdyLines(const TRdyLinesConfig& /*c*/) {
-    return std::nullopt;
+std::optional<TRdyLinesConfig> TDialogPrompts::EditRdyLines(const TRdyLinesConfig& current) {
+    return RdyLinesPropForm().Execute(current);
 }
-std::optional<TCtrlLinesConfig> TDialogPrompts::EditCtrlLines(const TCtrlLinesConfig& /*c*/) {
-    return std::nullopt;
+std::optional<TCtrlLinesConfig> TDialogPrompts::EditCtrlLines(const TCtrlLinesConfig& current) {
+    return CtrlLinesPropForm().Execute(current);
 }
 std::string TDialogPrompts::EditSlaveLabel(const std::string& current) {
-    return current;
+    return SlavePropForm().Execute(current);
 }
 TErrAnswer TDialogPrompts::ShowActPtError(const std::string& message, bool undoButton) {
     return ErrDisplayForm().Execute(message, undoButton);

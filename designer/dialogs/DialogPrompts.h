@@ -15,15 +15,20 @@ class QWidget;
 
 namespace tarv {
 
+class TAddrLinesPropForm;
 class TChipPropForm;
+class TClkPropForm;
 class TCopyWformDlg;
+class TCtrlLinesPropForm;
 class TDblCheckForm;
 class TErrDisplayForm;
 class TGlobWformPropForm;
 class TIdleErrorForm;
 class TProjPropsForm;
 class TProjectFileDialog;
+class TRdyLinesPropForm;
 class TSaveChangesDlg;
+class TSlavePropForm;
 class TStatePropsForm;
 class TStatSpecForm;
 class TTabLabelDlg;
@@ -80,6 +85,11 @@ public:
     TErrDisplayForm& ErrDisplayForm();
     TStatSpecForm& StatSpecForm();
     TStatePropsForm& StatePropsForm();
+    TClkPropForm& ClkPropForm();
+    TAddrLinesPropForm& AddrLinesPropForm();
+    TRdyLinesPropForm& RdyLinesPropForm();
+    TCtrlLinesPropForm& CtrlLinesPropForm();
+    TSlavePropForm& SlavePropForm();
 
 private:
     QWidget* Parent;
@@ -100,6 +110,11 @@ private:
     QPointer<TErrDisplayForm> ErrDisplay;
     QPointer<TStatSpecForm> StatSpec;
     QPointer<TStatePropsForm> StateProps;
+    QPointer<TClkPropForm> ClkProp;
+    QPointer<TAddrLinesPropForm> AddrLinesProp;
+    QPointer<TRdyLinesPropForm> RdyLinesProp;
+    QPointer<TCtrlLinesPropForm> CtrlLinesProp;
+    QPointer<TSlavePropForm> SlaveProp;
 };
 
 } // namespace tarv
