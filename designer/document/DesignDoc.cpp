@@ -461,14 +461,23 @@ std::optional<TCopyWformChoice> TDesignDoc::CopyWaveformChoice() const {
     return choice;
 }
 
-bool TDesignDoc::CopyWaveform(int destPosition) {
+std::optional<int> TDesignDoc::CopyWaveformDest(int destPosition) const {
     if (!IsWformTab(ActiveTab_) || destPosition < 0 || destPosition >= WformsPerBank - 1) {
+        return std::nullopt;
+    }
+    const int src = WformOfTab(ActiveTab_);
+    return destPosition < src ? destPosition : destPosition + 1;
+}
+
+bool TDesignDoc::CopyWaveform(int destPosition) {
+    const std::optional<int> dest = CopyWaveformDest(destPosition);
+    if (!dest) {
         return false;
     }
     TNotifyScope scope(*this);
     const int bank = Banks_.GetCurrentBank();
     const int src = WformOfTab(ActiveTab_);
-    const int dst = destPosition < src ? destPosition : destPosition + 1;
+    const int dst = *dest;
     Banks_.CopyWform(bank, src, dst);
     ShowWform(dst);
     Pending_.Wforms |= 1u << (bank * WformsPerBank + dst);

@@ -181,6 +181,9 @@ public:
     // destination is shown again and keeps its name. False, copying nothing, for a position
     // outside 0..2 (no entry selected) or on the block diagram.
     bool CopyWaveform(int destPosition);
+    // The waveform CopyWaveform(destPosition) writes to on the active tab; nothing where it
+    // would copy nothing.
+    std::optional<int> CopyWaveformDest(int destPosition) const;
 
     // Puts waveform `wf` of `bank` back as `snapshot` holds it (an undo or redo step), name
     // included; a waveform of the current bank is then shown again in its editor.

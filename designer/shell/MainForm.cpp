@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppSettings.h"
+#include "CmdWformEdit.h"
 #include "DesignerApp.h"
 #include "HelpForm.h"
 #include "PlugInFolder.h"
@@ -170,6 +171,8 @@ void TMainForm::CreateMenus() {
     connect(fileShortcut, &QShortcut::activated, this,
             [this] { RunHandler([&] { menuBar()->setActiveAction(FileMenu_->menuAction()); }); });
 
+    CreateEditMenu();
+
     ToolsMenu_ = bar->addMenu(QStringLiteral("&Tools"));
     ToolsMenu_->setObjectName(QStringLiteral("Tools1"));
     QMenu* banks = ToolsMenu_->addMenu(QStringLiteral("Select Waveform Bank "));
@@ -199,6 +202,35 @@ void TMainForm::CreateMenus() {
     OnTriggered(AddItem(HelpMenu_, "General &TARV", "HelpTARV"), &TMainForm::HelpTARVClick);
     HelpMenu_->addSeparator();
     OnTriggered(AddItem(HelpMenu_, "About . . .", "HelpAbout"), &TMainForm::HelpAboutClick);
+}
+
+void TMainForm::CreateEditMenu() {
+    EditMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    EditMenu_->setObjectName(QStringLiteral("Edit1"));
+    // The stack's own items keep their captions ("Undo Clear Waveform") and enabled states; they
+    // run through the handler wrapper instead of calling the stack directly, so that an error of
+    // an undo step is shown like any other.
+    UndoItem_ = UndoStack_.createUndoAction(this);
+    RedoItem_ = UndoStack_.createRedoAction(this);
+    for (QAction* item : {UndoItem_, RedoItem_}) {
+        disconnect(item, &QAction::triggered, &UndoStack_, nullptr);
+        EditMenu_->addAction(item);
+    }
+    UndoItem_->setObjectName(QStringLiteral("EditUndo"));
+    UndoItem_->setShortcuts(StandardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    OnTriggered(UndoItem_, &TMainForm::EditUndoClick);
+    RedoItem_->setObjectName(QStringLiteral("EditRedo"));
+    // Both common Redo keys, whichever of them the platform names.
+    QList<QKeySequence> redoKeys =
+        StandardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(key)) {
+            redoKeys.append(key);
+        }
+    }
+    RedoItem_->setShortcuts(redoKeys);
+    OnTriggered(RedoItem_, &TMainForm::EditRedoClick);
 }
 
 void TMainForm::LoadPlugIns() {
@@ -280,6 +312,8 @@ bool TMainForm::IsTabPopupAttached() const {
 }
 
 void TMainForm::OnDesignReplaced(const TDesignDoc&) {
+    // The edits recorded belong to the design that is gone.
+    UndoStack_.clear();
     RedrawAll();
 }
 void TMainForm::OnTitleChanged(const TDesignDoc&) {
@@ -503,6 +537,18 @@ void TMainForm::ConfigureWFSELECT1Click() {
     }
 }
 
+template <typename Edit> void TMainForm::RecordWformEdit(int wf, const char* text, Edit edit) {
+    const int bank = Doc_.BankMgr().GetCurrentBank();
+    TWformSnapshot before(Doc_.BankMgr().Wform(bank, wf));
+    edit();
+    TWformSnapshot after(Doc_.BankMgr().Wform(bank, wf));
+    if (after == before) {
+        return; // nothing to undo
+    }
+    UndoStack_.push(new TCmdWformEdit(Doc_, bank, wf, std::move(before), std::move(after),
+                                      QString::fromLatin1(text)));
+}
+
 void TMainForm::ChangeTabLabel1Click() {
     if (!Doc_.HasTabPopup()) {
         return;
@@ -510,12 +556,17 @@ void TMainForm::ChangeTabLabel1Click() {
     const int tab = Doc_.ActiveTab();
     const auto text = Prompts().TabLabel(std::string(Doc_.TabCaption(tab)));
     if (text) {
-        Doc_.SetTabLabel(tab, *text);
+        RecordWformEdit(tab - FirstWformTab, "Set Tab Label",
+                        [&] { Doc_.SetTabLabel(tab, *text); });
     }
 }
 
 void TMainForm::ClearWaveformItemClick() {
-    Doc_.ClearWaveform();
+    if (!Doc_.HasTabPopup()) {
+        return;
+    }
+    RecordWformEdit(Doc_.ActiveTab() - FirstWformTab, "Clear Waveform",
+                    [&] { Doc_.ClearWaveform(); });
 }
 
 void TMainForm::CopyWaveformItemClick() {
@@ -524,8 +575,35 @@ void TMainForm::CopyWaveformItemClick() {
         return;
     }
     const auto position = Prompts().CopyDestination(*choice);
-    if (position) {
-        Doc_.CopyWaveform(*position);
+    if (!position) {
+        return;
+    }
+    if (const auto dest = Doc_.CopyWaveformDest(*position)) {
+        RecordWformEdit(*dest, "Copy Waveform", [&] { Doc_.CopyWaveform(*position); });
+    }
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------------
+
+void TMainForm::ShowBankOfCommand(int index) {
+    const auto* cmd = dynamic_cast<const TCmdWformEdit*>(UndoStack_.command(index));
+    if (cmd != nullptr && cmd->Bank() != Doc_.BankMgr().GetCurrentBank() &&
+        Doc_.IsBankItemEnabled(cmd->Bank())) {
+        Doc_.SelectBank(cmd->Bank());
+    }
+}
+
+void TMainForm::EditUndoClick() {
+    if (UndoStack_.canUndo()) {
+        ShowBankOfCommand(UndoStack_.index() - 1);
+        UndoStack_.undo();
+    }
+}
+
+void TMainForm::EditRedoClick() {
+    if (UndoStack_.canRedo()) {
+        ShowBankOfCommand(UndoStack_.index());
+        UndoStack_.redo();
     }
 }
 

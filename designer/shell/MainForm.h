@@ -10,6 +10,7 @@
 #include "TARVPlugInManager.h"
 
 #include <QMainWindow>
+#include <QUndoStack>
 
 #include <array>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     QMenu* TabPopup() const { return PgCtrlPropPopup_; }
     // The tab strip offers the tab popup.
     bool IsTabPopupAttached() const;
+    // The edits that Undo and Redo step through; New, Open and an import clear it.
+    QUndoStack& UndoStack() { return UndoStack_; }
     CTARVPlugInManager& PlugInMgr() { return PlugInMgr_; }
     // The Tools menu's plug-in items, tags 1, 2, ... in list order.
     const std::vector<QAction*>& PlugInMenuItems() const { return PlugInMenuItems_; }
@@ -89,6 +92,9 @@ public:
     void ChangeTabLabel1Click();
     void ClearWaveformItemClick();
     void CopyWaveformItemClick();
+    // The Edit menu: the last edit undone, the last one undone done again.
+    void EditUndoClick();
+    void EditRedoClick();
     void HelpBrambleClick() { ShowHelp(1); }
     void HelpAppNoteClick() { ShowHelp(2); }
     void HelpTARVClick() { ShowHelp(3); }
@@ -125,6 +131,13 @@ private:
     // Runs `handler` (a member or a callable) when `item` is chosen, its errors shown.
     template <typename Handler> void OnTriggered(QAction* item, Handler handler);
     void CreateMenus();
+    void CreateEditMenu();
+    // Runs `edit` on waveform `wf` of the current bank; when it changed the waveform, the change
+    // goes on the undo stack as one command named `text`.
+    template <typename Edit> void RecordWformEdit(int wf, const char* text, Edit edit);
+    // Before the command at `index` of the undo stack is undone or redone: its bank is shown
+    // when it is enabled, so that the user sees what changes.
+    void ShowBankOfCommand(int index);
     // Loads the libraries of the program folder's plug-in folder and appends one Tools item for
     // each usable one.
     void LoadPlugIns();
@@ -167,7 +180,12 @@ private:
     QLabel* ClkPropPanel_ = nullptr;
     std::array<QLabel*, WformsPerBank> WformViews_{};
 
+    QUndoStack UndoStack_;
+
     QMenu* FileMenu_ = nullptr;
+    QMenu* EditMenu_ = nullptr;
+    QAction* UndoItem_ = nullptr;
+    QAction* RedoItem_ = nullptr;
     QMenu* ToolsMenu_ = nullptr;
     QMenu* HelpMenu_ = nullptr;
     QActionGroup* BankGroup_ = nullptr;

@@ -120,7 +120,7 @@ private slots:
     }
 
     void menusHoldTheirItems() {
-        QCOMPARE(Form->menuBar()->actions().size(), 3);
+        QCOMPARE(Form->menuBar()->actions().size(), 4); // File, Edit, Tools, Help
         QCOMPARE(Menu("File1")->title(), QStringLiteral("&File"));
         QCOMPARE(Captions(Menu("File1")),
                  QStringList({"&New . . .", "&Open . . .", "&Save", "Save &As . . .", "-",

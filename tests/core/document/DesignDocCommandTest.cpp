@@ -501,6 +501,7 @@ TEST(DesignDocTabs, CopyWaveformSkipsTheSource) {
         const int src = c.SourceTab - 1;
         const std::string name = banks.GetWformName(1, c.Destination);
         ASSERT_NE(Records(banks.Wform(1, src)), Records(banks.Wform(1, c.Destination)));
+        EXPECT_EQ(doc.CopyWaveformDest(c.Position), c.Destination);
         ASSERT_TRUE(doc.CopyWaveform(c.Position));
         EXPECT_EQ(Records(banks.Wform(1, c.Destination)), Records(banks.Wform(1, src)));
         EXPECT_EQ(banks.GetWformName(1, c.Destination), name);
@@ -525,6 +526,8 @@ TEST(DesignDocTabs, TheCopyDialogsCaptions) {
     const std::vector<std::uint8_t> before = doc.ProjectBytes();
     EXPECT_FALSE(doc.CopyWaveform(-1)) << "no entry selected";
     EXPECT_FALSE(doc.CopyWaveform(3));
+    EXPECT_FALSE(doc.CopyWaveformDest(-1).has_value());
+    EXPECT_FALSE(doc.CopyWaveformDest(3).has_value());
     EXPECT_EQ(doc.ProjectBytes(), before);
 }
 
