@@ -41,9 +41,25 @@ QRect BandPaintRect(int band) {
     return ToQRect(G::BandRow(band)).adjusted(0, 0, 0, DecisionPtHeight - BandHeight + 1);
 }
 
+// A band row's label, left of the row.
+QRect BandLabelRect(int band) {
+    return {G::BandLabelX, BandTop(band), G::BandRowLeft - G::BandLabelX, BandHeight};
+}
+
 // The States row with the left IDLE marker and the panels, which are one pixel higher.
 QRect StatesPaintRect() {
     return ToQRect(G::StatesRow).united(ToQRect(G::LeftIdleMarker)).adjusted(0, 0, 0, 1);
+}
+
+// The raster engine shares a fill of many lines out among its drawing threads, which costs far
+// more than it saves on areas this small; tall areas are filled as a stack of short ones.
+constexpr int FillStripHeight = 32;
+
+void FillInStrips(QPainter& p, const QRect& r, const QColor& colour) {
+    for (int y = r.top(); y <= r.bottom(); y += FillStripHeight) {
+        p.fillRect(QRect(r.left(), y, r.width(), std::min(FillStripHeight, r.bottom() + 1 - y)),
+                   colour);
+    }
 }
 
 // A sunken box: white inside, dark upper-left edges.
@@ -222,7 +238,7 @@ void TWformDisplayMgrFrame::SetBandLabel(int band, std::string text) {
     Session_.SetBandName(band, text);
     row.Label_ = std::move(text);
     PrepareText(row.LabelText_, row.Label_, TWformPaintParams::Get().LabelFont);
-    update(QRect(G::BandLabelX, BandTop(band), G::BandRowLeft - G::BandLabelX, BandHeight));
+    update(BandLabelRect(band));
 }
 
 void TWformDisplayMgrFrame::SetBankLabel(std::string text) {
@@ -685,15 +701,17 @@ void TWformDisplayMgrFrame::ReportLevelError(int band, const char* error) {
 void TWformDisplayMgrFrame::paintEvent(QPaintEvent* event) {
     CatchUp();
     const TWformPaintParams& pp = TWformPaintParams::Get();
-    const QRect dirty = event->rect();
+    const QRegion& dirty = event->region();
     QPainter p(this);
-    p.fillRect(dirty, pp.ButtonFace);
+    for (const QRect& r : dirty) {
+        FillInStrips(p, r, pp.ButtonFace);
+    }
     PaintClockRow(p, dirty);
     PaintGraticule(p, dirty);
     PaintStatesRow(p, dirty);
     for (int band = 0; band < BandCount; ++band) {
-        if ((Rows_ & (1u << band)) != 0 && BandPaintRect(band).intersects(dirty)) {
-            PaintBandRow(p, band);
+        if ((Rows_ & (1u << band)) != 0) {
+            PaintBandRow(p, band, dirty);
         }
     }
     PaintPoints(p, dirty);
@@ -701,15 +719,15 @@ void TWformDisplayMgrFrame::paintEvent(QPaintEvent* event) {
     PaintSettingsStrip(p, dirty);
 }
 
-void TWformDisplayMgrFrame::PaintClockRow(QPainter& p, const QRect& dirty) const {
-    if (!ToQRect(G::ClockRow).intersects(dirty)) {
+void TWformDisplayMgrFrame::PaintClockRow(QPainter& p, const QRegion& dirty) const {
+    if (!dirty.intersects(ToQRect(G::ClockRow))) {
         return;
     }
     const TWformPaintParams& pp = TWformPaintParams::Get();
     const TClockMarks& marks = Session_.ClockMarks();
     for (int cell = 0; cell < CycleCount; ++cell) {
         const TRect r = G::ClockCell(cell);
-        if (!ToQRect(r).adjusted(0, 0, 1, 0).intersects(dirty)) {
+        if (!dirty.intersects(ToQRect(r).adjusted(0, 0, 1, 0))) {
             continue;
         }
         if (marks.Marked(cell)) {
@@ -730,28 +748,39 @@ void TWformDisplayMgrFrame::PaintClockRow(QPainter& p, const QRect& dirty) const
     }
 }
 
-void TWformDisplayMgrFrame::PaintGraticule(QPainter& p, const QRect& dirty) const {
+void TWformDisplayMgrFrame::PaintGraticule(QPainter& p, const QRegion& dirty) const {
     if (!GraticuleShown_) {
         return;
     }
     const TWformPaintParams& pp = TWformPaintParams::Get();
+    // Only the dotted lines: the column's face is the editor's background. Drawn in short
+    // pieces, as the fills are.
+    const int height = pp.GraticuleColumn.height();
     for (int column = 0; column < CycleCount; ++column) {
         const QRect r = ToQRect(G::Graticule(column));
-        if (r.intersects(dirty)) {
-            p.drawPixmap(r.topLeft(), pp.GraticuleColumn);
+        if (!dirty.intersects(r)) {
+            continue;
+        }
+        const int x = GraticuleLineX(column);
+        for (int y = 0; y < height; y += FillStripHeight) {
+            const int h = std::min(FillStripHeight, height - y);
+            if (dirty.intersects(QRect(x, r.top() + y, 1, h))) {
+                p.drawPixmap(x, r.top() + y, pp.GraticuleColumn, GraticuleLineOffset, y, 1, h);
+            }
         }
     }
 }
 
-void TWformDisplayMgrFrame::PaintStatesRow(QPainter& p, const QRect& dirty) const {
-    if (!StatesPaintRect().intersects(dirty) &&
-        !QRect(0, StatesRowTop, G::LeftIdleMarker.Left, StatesRowHeight).intersects(dirty)) {
+void TWformDisplayMgrFrame::PaintStatesRow(QPainter& p, const QRegion& dirty) const {
+    const TWformPaintParams& pp = TWformPaintParams::Get();
+    if (dirty.intersects(QRect(0, StatesRowTop, G::LeftIdleMarker.Left, StatesRowHeight))) {
+        p.setFont(pp.LabelFont);
+        p.setPen(pp.Black);
+        p.drawStaticText(G::StatesLabel.X, G::StatesLabel.Y + 1, pp.StatesLabel);
+    }
+    if (!dirty.intersects(StatesPaintRect())) {
         return;
     }
-    const TWformPaintParams& pp = TWformPaintParams::Get();
-    p.setFont(pp.LabelFont);
-    p.setPen(pp.Black);
-    p.drawStaticText(G::StatesLabel.X, G::StatesLabel.Y + 1, pp.StatesLabel);
 
     const QRect row = ToQRect(G::StatesRow);
     p.fillRect(row, pp.ButtonFace);
@@ -767,7 +796,7 @@ void TWformDisplayMgrFrame::PaintStatesRow(QPainter& p, const QRect& dirty) cons
     for (std::size_t k = 0; k < states.size(); ++k) {
         const TStatePanel& panel = *states[k];
         const QRect r = ToQRect(G::PanelRect(panel));
-        if (!r.intersects(dirty) || r.isEmpty()) {
+        if (!dirty.intersects(r) || r.isEmpty()) {
             continue;
         }
         p.fillRect(r, pp.Colour(StatePanelColour(*wform, k)));
@@ -785,14 +814,19 @@ void TWformDisplayMgrFrame::PaintStatesRow(QPainter& p, const QRect& dirty) cons
     }
 }
 
-void TWformDisplayMgrFrame::PaintBandRow(QPainter& p, int band) {
+void TWformDisplayMgrFrame::PaintBandRow(QPainter& p, int band, const QRegion& dirty) {
     const TWformPaintParams& pp = TWformPaintParams::Get();
     const TWformBandRow& info = BandRows_[static_cast<std::size_t>(band)];
     const QRect row = ToQRect(G::BandRow(band));
 
-    p.setFont(pp.LabelFont);
-    p.setPen(pp.Black);
-    p.drawStaticText(G::BandLabelX, row.top() + 1, info.LabelText_);
+    if (dirty.intersects(BandLabelRect(band))) {
+        p.setFont(pp.LabelFont);
+        p.setPen(pp.Black);
+        p.drawStaticText(G::BandLabelX, row.top() + 1, info.LabelText_);
+    }
+    if (!dirty.intersects(BandPaintRect(band))) {
+        return;
+    }
 
     p.fillRect(row, pp.Colour(BandRowColour(band)));
     p.setPen(pp.FramePen);
@@ -815,7 +849,7 @@ void TWformDisplayMgrFrame::PaintBandRow(QPainter& p, int band) {
     }
 }
 
-void TWformDisplayMgrFrame::PaintPoints(QPainter& p, const QRect& dirty) const {
+void TWformDisplayMgrFrame::PaintPoints(QPainter& p, const QRegion& dirty) const {
     const TWform* wform = Session_.Wform();
     if (wform == nullptr || Stale_) {
         return;
@@ -824,7 +858,7 @@ void TWformDisplayMgrFrame::PaintPoints(QPainter& p, const QRect& dirty) const {
     const TActPt* moving = Session_.MovingPt();
     const TActPt* hidden = Session_.HiddenPt();
     for (int band = 0; band < BandCount; ++band) {
-        if ((Rows_ & (1u << band)) == 0 || !BandPaintRect(band).intersects(dirty)) {
+        if ((Rows_ & (1u << band)) == 0 || !dirty.intersects(BandPaintRect(band))) {
             continue;
         }
         for (const auto& pt : wform->Band(band).ActPts()) {
@@ -832,7 +866,7 @@ void TWformDisplayMgrFrame::PaintPoints(QPainter& p, const QRect& dirty) const {
                 continue;
             }
             const QRect r = ToQRect(G::PointRect(*pt));
-            if (r.intersects(dirty)) {
+            if (dirty.intersects(r)) {
                 p.drawPixmap(r.topLeft(), pp.Picture(PointPicture(*pt, pt.get() == moving)));
             }
         }
@@ -841,16 +875,16 @@ void TWformDisplayMgrFrame::PaintPoints(QPainter& p, const QRect& dirty) const {
     if (const TActPt* placed = Session_.NewPt();
         placed != nullptr && placed == moving && (Rows_ & (1u << placed->BandIndex())) != 0) {
         const QRect r = ToQRect(G::PointRect(*placed));
-        if (r.intersects(dirty)) {
+        if (dirty.intersects(r)) {
             p.drawPixmap(r.topLeft(), pp.Picture(PointPicture(*placed, true)));
         }
     }
 }
 
-void TWformDisplayMgrFrame::PaintReadouts(QPainter& p, const QRect& dirty) const {
+void TWformDisplayMgrFrame::PaintReadouts(QPainter& p, const QRegion& dirty) const {
     const TWformPaintParams& pp = TWformPaintParams::Get();
     const QRect indicator = ToQRect(G::Indicator);
-    if (IndicatorShown_ && indicator.intersects(dirty)) {
+    if (IndicatorShown_ && dirty.intersects(indicator)) {
         PaintSunkenBox(p, indicator, pp.ButtonFace);
         p.setFont(pp.LabelFont);
         p.setPen(Geometry_.ClockInverted() ? pp.Red : pp.Black);
@@ -858,9 +892,9 @@ void TWformDisplayMgrFrame::PaintReadouts(QPainter& p, const QRect& dirty) const
     }
 }
 
-void TWformDisplayMgrFrame::PaintSettingsStrip(QPainter& p, const QRect& dirty) const {
+void TWformDisplayMgrFrame::PaintSettingsStrip(QPainter& p, const QRegion& dirty) const {
     const QRect strip = ToQRect(G::SettingsStrip);
-    if (!strip.intersects(dirty)) {
+    if (!dirty.intersects(strip)) {
         return;
     }
     const TWformPaintParams& pp = TWformPaintParams::Get();

@@ -10,6 +10,7 @@
 #include "WformSnapshot.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -171,13 +172,13 @@ private:
     const TBandLevels& Levels(int band);
     void ReportLevelError(int band, const char* error);
 
-    void PaintClockRow(QPainter& p, const QRect& dirty) const;
-    void PaintGraticule(QPainter& p, const QRect& dirty) const;
-    void PaintStatesRow(QPainter& p, const QRect& dirty) const;
-    void PaintBandRow(QPainter& p, int band);
-    void PaintPoints(QPainter& p, const QRect& dirty) const;
-    void PaintReadouts(QPainter& p, const QRect& dirty) const;
-    void PaintSettingsStrip(QPainter& p, const QRect& dirty) const;
+    void PaintClockRow(QPainter& p, const QRegion& dirty) const;
+    void PaintGraticule(QPainter& p, const QRegion& dirty) const;
+    void PaintStatesRow(QPainter& p, const QRegion& dirty) const;
+    void PaintBandRow(QPainter& p, int band, const QRegion& dirty);
+    void PaintPoints(QPainter& p, const QRegion& dirty) const;
+    void PaintReadouts(QPainter& p, const QRegion& dirty) const;
+    void PaintSettingsStrip(QPainter& p, const QRegion& dirty) const;
 
     TDesignDoc& Doc_;
     const int WformIndex_;

@@ -13,13 +13,17 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarv::test {
 namespace {
 
 using G = TEditorGeometry;
+using S = TWformEditSession;
 constexpr int Ctrl0 = FirstCtrlBand;
 constexpr int Ctrl1 = FirstCtrlBand + 1;
+constexpr int Ctrl2 = FirstCtrlBand + 2;
 
 // Pointer on the graticule line of a column, in the middle of a band row.
 QPoint At(int band, int column) {
@@ -28,6 +32,24 @@ QPoint At(int band, int column) {
 
 QColor Rgb(TEditorColour colour) {
     return TWformPaintParams::Get().Colour(colour);
+}
+
+std::vector<int> Columns(const TWform& wf, int band) {
+    std::vector<int> out;
+    for (const auto& pt : wf.Band(band).ActPts()) {
+        out.push_back(pt->Column());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const TPopupItem* FindItem(const std::vector<TPopupItem>& items, const std::string& caption) {
+    for (const TPopupItem& item : items) {
+        if (item.Caption == caption) {
+            return &item;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -42,6 +64,15 @@ private:
     std::unique_ptr<TWformDisplayMgrFrame> Frame;
 
     TWform& Wf() { return Doc->BankMgr().CurrentWform(0); }
+
+    // Adds points besides the default column-0 ones, as a project read would, and shows them.
+    void Start(const std::vector<std::pair<int, int>>& bandColumns) {
+        for (const auto& [band, column] : bandColumns) {
+            AddPt(Wf(), band, column);
+        }
+        Wf().DeriveStates();
+        Frame->WformReplaced();
+    }
 
     QImage Render() {
         QImage image(Frame->size(), QImage::Format_RGB32);
@@ -63,7 +94,7 @@ private:
     }
     void RightClick(QPoint p) { QTest::mouseClick(Frame.get(), Qt::RightButton, {}, p); }
 
-    void ExpectPromptsDone() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
+    bool PromptsDone() const { return Prompts->Done(); }
 
 private slots:
     void init() {
@@ -74,6 +105,7 @@ private slots:
         Frame->SetPrompts(Prompts.get());
         Frame->SetUndoStack(Undo.get());
         Frame->SetBandRows(Doc->BandRows(0));
+        Frame->SetTristatable(true);
         Frame->ShowWform();
         Frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(Frame.get()));
@@ -86,8 +118,10 @@ private slots:
         Doc.reset();
     }
 
-    // A fresh waveform: IDLE only, the data and control lines low, the left 29 pixels at the
-    // IDLE level; the clock row's pulses; the IDLE marker sky blue.
+    // ---- Drawing
+
+    // A fresh waveform: the data and control lines low, the left 29 pixels at the IDLE level;
+    // the clock row's pulses; the IDLE marker sky blue.
     void FreshWaveformPixels() {
         const QImage image = Render();
         const int ctrlLow = BandTop(Ctrl0) + G::LevelLowY;
@@ -104,45 +138,385 @@ private slots:
         QCOMPARE(image.pixelColor(cell.Left + 20, cell.Top + 11), QColor(Qt::black));
         QCOMPARE(image.pixelColor(cell.Left + 20, cell.Top + 1),
                  TWformPaintParams::Get().ButtonFace);
+        // Hiding the graticule takes its dotted line away between the rows.
+        const QPoint dot(GraticuleLineX(4), BandTop(AddrBand) - 4);
+        const QColor maroon = TWformPaintParams::Get().Maroon;
+        QVERIFY(image.pixelColor(dot) == maroon ||
+                image.pixelColor(dot.x(), dot.y() + 1) == maroon);
+        Frame->HideGraticule();
+        const QImage hidden = Render();
+        QCOMPARE(hidden.pixelColor(dot), TWformPaintParams::Get().ButtonFace);
+        QCOMPARE(hidden.pixelColor(dot.x(), dot.y() + 1), TWformPaintParams::Get().ButtonFace);
     }
 
-    // The busy waveform of the benchmarks, looked at as a user sees it.
-    void BusyWaveformScreenshot() {
+    // The busy waveform of the benchmarks, looked at as a user sees it, with a tri-state control
+    // point and a flow state.
+    void BusyWaveformPixels() {
         PopulateBusy(Wf());
         Wf().Band(Ctrl0).FindAt(ApLeft(2))->AsCtrl()->Level = CtlLevels::High;
+        Wf().Band(Ctrl1).FindAt(ApLeft(3))->AsCtrl()->Level = CtlLevels::TriState;
+        TStatePanel* decision = nullptr;
+        for (const auto& panel : Wf().States()) {
+            if (panel->Rec.Decision != 0) {
+                decision = panel.get();
+            }
+        }
+        QVERIFY(decision != nullptr);
+        decision->Rec.FlowState = TStateRec::FlowStateBit;
         Frame->WformReplaced();
         const QImage image = Render();
         const QByteArray path = qgetenv("TARV_EDITOR_SCREENSHOT");
         if (!path.isEmpty()) {
             QVERIFY(image.save(QString::fromLocal8Bit(path)));
         }
-        // The decision point of column 5 marks its clock cell: a slope instead of the pulse,
-        // black mid-way up where a pulse is low.
+        // The decision point of column 5 marks its clock cell: a slope instead of the pulse.
         const TRect cell = G::ClockCell(5);
         QCOMPARE(image.pixelColor(cell.Left + 14, cell.Top + 6), QColor(Qt::black));
         QCOMPARE(image.pixelColor(cell.Left + 20, cell.Top + 11),
                  TWformPaintParams::Get().ButtonFace);
-        // Ctrl0 goes high at column 2: blue at y 1 right of the point.
-        QCOMPARE(image.pixelColor(ApLeft(2) + 7 + 12, BandTop(Ctrl0) + G::LevelHighY),
+        // Ctrl0 high from column 2: blue at y 1 right of the point.
+        const int afterPt = ApLeft(2) + ActPtSize + 4;
+        QCOMPARE(image.pixelColor(afterPt, BandTop(Ctrl0) + G::LevelHighY),
+                 Rgb(TEditorColour::Blue));
+        // Ctrl1 tri-stated from column 3: the gray bar.
+        QCOMPARE(image.pixelColor(ApLeft(3) + ActPtSize + 4, BandTop(Ctrl1) + G::TriStateBarTop),
+                 Rgb(TEditorColour::Gray));
+        // The flow state's panel is yellow.
+        QCOMPARE(image.pixelColor(decision->Left + 3, StatesRowTop + 3),
+                 Rgb(TEditorColour::Yellow));
+    }
+
+    // A control level no file should hold: one error, shown after the paint, and the other
+    // rows still drawn.
+    void BadControlLevelReportedOnce() {
+        Start({{Ctrl1, 4}});
+        Wf().Band(Ctrl1).FindAt(ApLeft(4))->AsCtrl()->Level = 7;
+        Frame->WformReplaced();
+        Prompts->ExpectError();
+        const QImage image = Render();
+        QVERIFY(Prompts->Asked.empty()); // never from inside the paint
+        QTRY_VERIFY_WITH_TIMEOUT(PromptsDone(), 5000);
+        QCOMPARE(Prompts->TextsOf("Error"), std::vector<std::string>{TBandLevels::BadCtrlLevel});
+        Render();
+        QCoreApplication::processEvents();
+        QCOMPARE(Prompts->Asked.size(), std::size_t{1});
+        QCOMPARE(image.pixelColor(G::BandRowLeft + 5, BandTop(Ctrl0) + G::LevelLowY),
                  Rgb(TEditorColour::Blue));
     }
 
-    void DragMovesPointAndPushesOneCommand() {
-        AddPt(Wf(), Ctrl1, 3);
-        Wf().DeriveStates();
-        Frame->WformReplaced();
+    // ---- Placing
+
+    void PlaceLevelAndAddressPoints_data() {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("value"); // DataCode or Level of the new point
+        QTest::newRow("data after a low line drives") << DataBand << int(DataCodes::ActivateSame);
+        QTest::newRow("control after low is high") << Ctrl0 << int(CtlLevels::High);
+        QTest::newRow("address") << int(AddrBand) << 0;
+    }
+    void PlaceLevelAndAddressPoints() {
+        QFETCH(int, band);
+        QFETCH(int, value);
+        Start({{Ctrl2, 6}}); // the new points stand left of IDLE
+        const auto before = Doc->ProjectBytes();
+        Press(At(band, 3) + QPoint(3, 0));
+        QCOMPARE(Frame->IndicatorText(), QStringLiteral("t3"));
+        Move(At(band, 4));
+        Release(At(band, 4));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        const TActPt* placed = Wf().Band(band).FindAt(ApLeft(4));
+        QVERIFY(placed != nullptr);
+        if (const TDataActPt* d = placed->AsData()) {
+            QCOMPARE(int(d->DataCode), value);
+        } else if (const TCtrlActPt* c = placed->AsCtrl()) {
+            QCOMPARE(int(c->Level), value);
+        }
+        QCOMPARE(Wf().States().size(), std::size_t{3}); // s0, s1 (col 4), IDLE (col 6)
+        QVERIFY(Frame->IndicatorText().isEmpty());
+        QCOMPARE(Undo->count(), 1);
+        QCOMPARE(Undo->undoText(), QStringLiteral("Place Action Point"));
+        Undo->undo();
+        QVERIFY(Doc->ProjectBytes() == before);
+    }
+
+    // Placing a decision point opens the decision dialog below the Status row with both branches
+    // on the state it begins; OK stores the terms. Place and dialog are one command.
+    void PlaceDecisionPointOpensDialog() {
+        Start({{Ctrl0, 2}});
+        int shownBranch = -1;
+        Prompts->ExpectDecision([&](const TStatSpecEdit& edit) {
+            shownBranch = edit.Values.BranchOn1;
+            TStatSpecValues v = edit.Values;
+            v.TermA = 1;
+            v.Loop = false;
+            return std::optional<TStatSpecValues>(v);
+        });
+        Click(At(StatusBand, 4));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        const QPoint at = Frame->mapToGlobal(QPoint(G::DecisionDialogAt.X, G::DecisionDialogAt.Y));
+        QCOMPARE(Prompts->LastDecisionAt.X, at.x());
+        QCOMPARE(Prompts->LastDecisionAt.Y, at.y());
+        const TStatusActPt* decision = Wf().Band(StatusBand).FindAt(ApLeft(4))->AsStatus();
+        QVERIFY(decision != nullptr);
+        QCOMPARE(shownBranch, 2); // s0, s1 (col 2), s2 (col 4)
+        QCOMPARE(decision->BranchOn0, 2);
+        QCOMPARE(decision->TermA, 1);
+        QCOMPARE(int(decision->ReExecute), 0);
+        QVERIFY(Frame->Session().ClockMarks().Marked(4));
+        QCOMPARE(Undo->count(), 1);
+    }
+
+    // The refusals of placing: each deletes the new point after its message, and nothing is left
+    // to undo.
+    void PlacingRefused_data() {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("full"); // eight positions before the click
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        // Column 0 right of its point's picture.
+        QTest::newRow("data in column 0") << DataBand << ApLeft(0) + ActPtSize + 3 << false
+                                          << "Warning" << QString::fromLatin1(S::RedundantActPt);
+        QTest::newRow("address at IDLE") << int(AddrBand) << GraticuleLineX(9) << false << "Warning"
+                                         << QString::fromLatin1(S::AddrAtIdleDeleted);
+        QTest::newRow("a ninth position") << Ctrl2 << GraticuleLineX(10) << true << "ActPtError"
+                                          << QString::fromLatin1(S::TooManyStates);
+    }
+    void PlacingRefused() {
+        QFETCH(int, band);
+        QFETCH(int, x);
+        QFETCH(bool, full);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        std::vector<std::pair<int, int>> points{{Ctrl0, 3}};
+        for (int column = 1; full && column <= 7; ++column) {
+            points.emplace_back(Ctrl1, column);
+        }
+        Start(points);
+        const auto before = Doc->ProjectBytes();
+        if (kind == QLatin1String("Warning")) {
+            Prompts->ExpectWarning();
+        } else {
+            Prompts->ExpectActPtError(TErrAnswer::Undo); // counts as Delete: no Undo offered
+        }
+        Click(QPoint(x, BandTop(band) + 8));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QCOMPARE(QString::fromStdString(Prompts->Asked.back().Text), text);
+        if (kind == QLatin1String("ActPtError")) {
+            QVERIFY(!Prompts->LastErrorUndo);
+        }
+        QVERIFY(Doc->ProjectBytes() == before);
+        QCOMPARE(Undo->count(), 0);
+    }
+
+    // ---- Dragging
+
+    // A control point dragged across another position: it follows the column under the pointer,
+    // the states are derived on release, and one command undoes the whole drag.
+    void DragAcrossAPosition() {
+        Start({{Ctrl1, 3}, {Ctrl0, 5}});
         const auto before = Doc->ProjectBytes();
         Press(At(Ctrl1, 3));
-        Move(At(Ctrl1, 4));
-        Move(At(Ctrl1, 5));
-        Release(At(Ctrl1, 5));
-        ExpectPromptsDone();
-        QVERIFY(Wf().Band(Ctrl1).FindAt(ApLeft(5)) != nullptr);
+        for (int column = 4; column <= 7; ++column) {
+            Move(At(Ctrl1, column));
+            QCOMPARE(Frame->IndicatorText(), QStringLiteral("t%1").arg(column));
+        }
+        QCOMPARE(Frame->Session().MovingPt()->Column(), 7);
+        QCOMPARE(Wf().States()[1]->Left, ApLeft(3) + StateLeftOffset); // derived on release
+        Release(At(Ctrl1, 7));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 7}));
+        QCOMPARE(Wf().States().size(), std::size_t{3}); // s0, s1 (col 5), IDLE (col 7)
+        QCOMPARE(Wf().States()[1]->Caption, std::string("s1"));
+        QCOMPARE(Wf().States()[1]->Left, ApLeft(5) + StateLeftOffset);
         QCOMPARE(Undo->count(), 1);
         QCOMPARE(Undo->undoText(), QStringLiteral("Move Action Point"));
         Undo->undo();
-        Frame->WformReplaced();
         QVERIFY(Doc->ProjectBytes() == before);
+        // The frame noticed the waveform replaced under it and draws the restored point.
+        QCOMPARE(
+            Render().pixelColor(ApLeft(3) + 7, BandTop(Ctrl1) + 8),
+            TWformPaintParams::Get().Picture(TPointPicture::ActPtFixed).toImage().pixelColor(7, 7));
+        Undo->redo();
+        QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 7}));
+    }
+
+    // Dragged onto another point of its band: the error dialog with Undo; Undo puts it back,
+    // Delete removes it.
+    void DragOntoAnotherPoint_data() {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("undo") << true;
+        QTest::newRow("delete") << false;
+    }
+    void DragOntoAnotherPoint() {
+        QFETCH(bool, undo);
+        Start({{Ctrl1, 3}, {Ctrl1, 5}});
+        const auto before = Doc->ProjectBytes();
+        Prompts->ExpectActPtError(undo ? TErrAnswer::Undo : TErrAnswer::Delete);
+        Drag(At(Ctrl1, 3), At(Ctrl1, 5));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QCOMPARE(Prompts->TextsOf("ActPtError"), std::vector<std::string>{S::CannotMove});
+        QVERIFY(Prompts->LastErrorUndo);
+        if (undo) {
+            QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 3, 5}));
+            QVERIFY(Doc->ProjectBytes() == before);
+            QCOMPARE(Undo->count(), 0);
+        } else {
+            QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 5}));
+            QCOMPARE(Undo->undoText(), QStringLiteral("Delete Action Point"));
+        }
+    }
+
+    // A column-0 point stays where it is; Escape and losing the window give the model back.
+    void GesturesThatChangeNothing() {
+        Start({{Ctrl1, 3}});
+        const auto before = Doc->ProjectBytes();
+        Drag(At(Ctrl0, 0), At(Ctrl0, 4));
+        Press(At(Ctrl1, 3));
+        Move(At(Ctrl1, 6));
+        QTest::keyClick(Frame.get(), Qt::Key_Escape);
+        QVERIFY(!Frame->Session().Dragging());
+        Release(At(Ctrl1, 6));
+        Press(At(Ctrl0, 8));
+        Move(At(Ctrl0, 9));
+        Frame->hide(); // the tab left during the gesture
+        QVERIFY(!Frame->Session().Placing());
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QVERIFY(Doc->ProjectBytes() == before);
+        QCOMPARE(Undo->count(), 0);
+    }
+
+    // ---- Menus
+
+    // What each menu offers, as the flags and the point decide.
+    void MenuVisibility_data() {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("ryn2");
+        QTest::addColumn<bool>("tristatable");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("data point, RYN2")
+            << DataBand << 3 << true << false
+            << "Activate Data|De-activate Data|Same Data|Next FIFO Data |SGLDATAH/L|UDMA_CRCH/L|"
+               "Delete";
+        QTest::newRow("data point, no RYN2")
+            << DataBand << 3 << false << false
+            << "Activate Data|De-activate Data|Same Data|Next FIFO Data |Delete";
+        QTest::newRow("data point in column 0")
+            << DataBand << 0 << false << false
+            << "Activate Data|De-activate Data|Same Data|Next FIFO Data ";
+        QTest::newRow("control point, tri-state")
+            << Ctrl0 << 3 << true << true << "High (1)|Low (0)|Tri-State (z)|&Delete";
+        QTest::newRow("control point, no tri-state")
+            << Ctrl0 << 3 << true << false << "High (1)|Low (0)|&Delete";
+        QTest::newRow("control point in column 0")
+            << Ctrl0 << 0 << true << true << "High (1)|Low (0)|Tri-State (z)";
+        QTest::newRow("address point") << int(AddrBand) << 3 << true << true << "Delete";
+        QTest::newRow("decision point")
+            << int(StatusBand) << 3 << true << true << "&Edit...|&Delete";
+    }
+    void MenuVisibility() {
+        QFETCH(int, band);
+        QFETCH(int, column);
+        QFETCH(bool, ryn2);
+        QFETCH(bool, tristatable);
+        QFETCH(QString, shown);
+        Start({{DataBand, 3}, {AddrBand, 3}, {StatusBand, 3}, {Ctrl0, 3}, {Ctrl1, 6}});
+        Frame->SetRyn2(ryn2);
+        Frame->SetTristatable(tristatable);
+        Prompts->ExpectPopupClosed();
+        RightClick(At(band, column));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QCOMPARE(QString::fromStdString(Prompts->TextsOf("Popup").at(0)), shown);
+        // Radio items are checkable and the point's value is checked.
+        if (band == Ctrl0) {
+            const TPopupItem* low = FindItem(Prompts->LastPopup, "Low (0)");
+            QVERIFY(low != nullptr && low->Checkable && low->Checked);
+        }
+        QCOMPARE(Undo->count(), 0);
+    }
+
+    // A band row's menu works on the point left of the click; left of column 0 on the band's
+    // right-most point.
+    void BandRowMenuTarget_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("changedColumn");
+        QTest::newRow("between two points") << GraticuleLineX(4) << 2;
+        QTest::newRow("left of column 0") << G::BandRowLeft + 4 << 6;
+    }
+    void BandRowMenuTarget() {
+        QFETCH(int, x);
+        QFETCH(int, changedColumn);
+        Start({{DataBand, 2}, {DataBand, 6}});
+        for (const auto& pt : Wf().Band(DataBand).ActPts()) {
+            pt->AsData()->DataCode = DataCodes::DeactivateSame;
+        }
+        Prompts->ExpectPopupItem("Activate Data");
+        RightClick(QPoint(x, BandTop(DataBand) + 8));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QVERIFY(FindItem(Prompts->LastPopup, "Delete") != nullptr);
+        QVERIFY(!FindItem(Prompts->LastPopup, "Delete")->Visible); // a band row's menu
+        for (const auto& pt : Wf().Band(DataBand).ActPts()) {
+            const bool changed = pt->Column() == changedColumn;
+            QCOMPARE(int(pt->AsData()->DataCode),
+                     int(changed ? DataCodes::ActivateSame : DataCodes::DeactivateSame));
+        }
+        QCOMPARE(Undo->undoText(), QStringLiteral("Change Action Point"));
+    }
+
+    // Delete through each point's menu; a decision point's column loses its clock mark.
+    void DeleteThroughMenu_data() {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("data") << DataBand << "Delete";
+        QTest::newRow("control") << Ctrl0 << "&Delete";
+        QTest::newRow("address") << int(AddrBand) << "Delete";
+        QTest::newRow("decision") << int(StatusBand) << "&Delete";
+    }
+    void DeleteThroughMenu() {
+        QFETCH(int, band);
+        QFETCH(QString, item);
+        Start({{band, 4}, {Ctrl1, 6}});
+        const auto before = Doc->ProjectBytes();
+        QCOMPARE(Frame->Session().ClockMarks().Marked(4), band == StatusBand);
+        Prompts->ExpectPopupItem(item.toStdString());
+        RightClick(At(band, 4));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QVERIFY(Wf().Band(band).FindAt(ApLeft(4)) == nullptr);
+        QVERIFY(!Frame->Session().ClockMarks().Marked(4));
+        QCOMPARE(Undo->undoText(), QStringLiteral("Delete Action Point"));
+        Undo->undo();
+        QVERIFY(Doc->ProjectBytes() == before);
+    }
+
+    // ---- State panels and read-outs
+
+    // A release over a state panel opens its properties; IDLE has none.
+    void StatePanelOpensProperties() {
+        Start({{Ctrl0, 2}, {Ctrl0, 5}});
+        Click(QPoint(ApLeft(8) + 20, StatesRowTop + 8)); // IDLE: nothing asked
+        QVERIFY(Prompts->Asked.empty());
+        Prompts->ExpectStateProps([](const TStatePropsEdit& edit, const TInterfaceConfig&) {
+            TStatePropsEdit out = edit;
+            out.IntTrigger = true;
+            return std::optional<TStatePropsEdit>(out);
+        });
+        Click(QPoint(ApLeft(3) + 20, StatesRowTop + 8));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QCOMPARE(Prompts->TextsOf("StateProps"), std::vector<std::string>{"s1 Properties"});
+        QCOMPARE(int(Wf().States()[1]->Rec.IntTrigger), 1);
+        QCOMPARE(Undo->undoText(), QStringLiteral("Edit State Properties"));
+    }
+
+    // The read-outs follow the pointer: at 48 MHz three columns from the nearest point on the
+    // left the Delta T box shows 62 ns.
+    void ReadoutsFollowThePointer() {
+        Start({{Ctrl0, 2}});
+        Move(At(Ctrl1, 5) + QPoint(2, 0)); // right of the line: column 5 itself
+        QCOMPARE(Frame->DeltaTText(), QStringLiteral("   62"));
+        QCOMPARE(Frame->IndicatorText(), QStringLiteral("t5"));
+        Move(QPoint(300, G::SettingsStrip.Top - 10)); // the background below the rows
+        QVERIFY(Frame->IndicatorText().isEmpty());
+        QVERIFY(Frame->DeltaTText().isEmpty());
     }
 };
 
