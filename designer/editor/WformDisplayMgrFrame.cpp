@@ -94,6 +94,22 @@ std::size_t PointCount(const TWformSnapshot& snap) {
     return n;
 }
 
+// Whether two snapshots hold the same waveform as the file and the editor see it: name, states,
+// each band's points and the Terminator. The order of equal positions in ActPts() is not part of
+// it (a drag that went back leaves equal positions in another order).
+bool SameStored(const TWformSnapshot& a, const TWformSnapshot& b) {
+    if (a.Name() != b.Name() || a.States() != b.States() ||
+        a.HasTerminator() != b.HasTerminator()) {
+        return false;
+    }
+    for (int band = 0; band < BandCount; ++band) {
+        if (a.BandPoints(band) != b.BandPoints(band)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Construction and binding ------------------------------------------------------------------
@@ -138,6 +154,8 @@ void TWformDisplayMgrFrame::ShowWform() {
     CancelGesture();
     TWform& wform = Doc_.BankMgr().CurrentWform(WformIndex_);
     BoundBank_ = Doc_.BankMgr().GetCurrentBank();
+    // The rows the document showed the points of.
+    SetBandRows(Doc_.BandRows(WformIndex_));
     EditOpen_ = false;
     Stale_ = false;
     Call([&] {
@@ -435,7 +453,7 @@ void TWformDisplayMgrFrame::FinishEdit(const char* text) {
         return;
     }
     After_.Take(*Session_.Wform());
-    if (After_ == Before_) {
+    if (SameStored(After_, Before_)) {
         return;
     }
     // A drag that ended with the point deleted is a delete.

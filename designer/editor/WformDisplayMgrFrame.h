@@ -75,8 +75,8 @@ public:
     int BoundBank() const { return BoundBank_; }
 
     // Binds the editor to waveform WformIndex() of the document's current bank (a gesture on the
-    // waveform shown before is cancelled first), applies the document's clock and repaints. The
-    // document has already prepared the waveform for showing.
+    // waveform shown before is cancelled first), takes the document's band rows and clock and
+    // repaints. The document has already prepared the waveform for showing.
     void ShowWform();
     // Shows no waveform.
     void HideWform();

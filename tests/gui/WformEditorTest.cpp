@@ -6,10 +6,13 @@
 
 #include "FakePrompts.h"
 #include "ModelTestUtil.h"
+#include "TarvError.h"
 #include "WformPaintParams.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include <memory>
@@ -340,21 +343,37 @@ private slots:
         QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 7}));
     }
 
-    // Dragged onto another point of its band: the error dialog with Undo; Undo puts it back,
-    // Delete removes it.
-    void DragOntoAnotherPoint_data() {
+    // A refused drag: onto another point of its band, or to a ninth position. The error dialog
+    // offers Undo, which puts the point back; Delete removes it.
+    void DragRefused_data() {
+        QTest::addColumn<bool>("full"); // eight positions, column 3 used by Ctrl0 as well
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("undo");
-        QTest::newRow("undo") << true;
-        QTest::newRow("delete") << false;
+        const QString onto = QString::fromLatin1(S::CannotMove);
+        const QString ninth = QString::fromLatin1(S::TooManyStates);
+        QTest::newRow("onto a point, undo") << false << 5 << onto << true;
+        QTest::newRow("onto a point, delete") << false << 5 << onto << false;
+        QTest::newRow("ninth position, undo") << true << 9 << ninth << true;
+        QTest::newRow("ninth position, delete") << true << 9 << ninth << false;
     }
-    void DragOntoAnotherPoint() {
+    void DragRefused() {
+        QFETCH(bool, full);
+        QFETCH(int, to);
+        QFETCH(QString, text);
         QFETCH(bool, undo);
-        Start({{Ctrl1, 3}, {Ctrl1, 5}});
+        std::vector<std::pair<int, int>> points{{Ctrl1, 3}, {Ctrl1, 5}};
+        for (const int column : {1, 2, 3, 4, 6, 7}) {
+            if (full) {
+                points.emplace_back(Ctrl0, column);
+            }
+        }
+        Start(points);
         const auto before = Doc->ProjectBytes();
         Prompts->ExpectActPtError(undo ? TErrAnswer::Undo : TErrAnswer::Delete);
-        Drag(At(Ctrl1, 3), At(Ctrl1, 5));
+        Drag(At(Ctrl1, 3), At(Ctrl1, to));
         QVERIFY2(PromptsDone(), Prompts->Report().c_str());
-        QCOMPARE(Prompts->TextsOf("ActPtError"), std::vector<std::string>{S::CannotMove});
+        QCOMPARE(QString::fromStdString(Prompts->TextsOf("ActPtError").at(0)), text);
         QVERIFY(Prompts->LastErrorUndo);
         if (undo) {
             QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 3, 5}));
@@ -363,10 +382,13 @@ private slots:
         } else {
             QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 5}));
             QCOMPARE(Undo->undoText(), QStringLiteral("Delete Action Point"));
+            Undo->undo();
+            QVERIFY(Doc->ProjectBytes() == before);
         }
     }
 
-    // A column-0 point stays where it is; Escape and losing the window give the model back.
+    // A column-0 point stays where it is; Escape, another bank shown and the tab left during a
+    // gesture give the model back.
     void GesturesThatChangeNothing() {
         Start({{Ctrl1, 3}});
         const auto before = Doc->ProjectBytes();
@@ -378,8 +400,13 @@ private slots:
         Release(At(Ctrl1, 6));
         Press(At(Ctrl0, 8));
         Move(At(Ctrl0, 9));
-        Frame->hide(); // the tab left during the gesture
+        Frame->ShowWform(); // another bank shown during the gesture
         QVERIFY(!Frame->Session().Placing());
+        Release(At(Ctrl0, 9));
+        Press(At(Ctrl1, 3));
+        Move(At(Ctrl1, 9));
+        Frame->hide(); // the tab left during the gesture
+        QVERIFY(!Frame->Session().Dragging());
         QVERIFY2(PromptsDone(), Prompts->Report().c_str());
         QVERIFY(Doc->ProjectBytes() == before);
         QCOMPARE(Undo->count(), 0);
@@ -488,6 +515,30 @@ private slots:
         QVERIFY(Doc->ProjectBytes() == before);
     }
 
+    // "&Edit..." on a decision point: OK stores the dialog's values as one command, Cancel
+    // changes nothing.
+    void EditDecisionThroughMenu() {
+        Start({{StatusBand, 4}, {Ctrl0, 6}});
+        Prompts->ExpectPopupItem("&Edit...").ExpectDecision([](const TStatSpecEdit&) {
+            return std::optional<TStatSpecValues>();
+        });
+        RightClick(At(StatusBand, 4));
+        QCOMPARE(Undo->count(), 0);
+        Prompts->ExpectPopupItem("&Edit...").ExpectDecision([](const TStatSpecEdit& edit) {
+            TStatSpecValues v = edit.Values;
+            v.LFunc = 2;
+            v.BranchOn0 = 7; // IDLE
+            return std::optional<TStatSpecValues>(v);
+        });
+        RightClick(At(StatusBand, 4));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        const TStatusActPt* decision = Wf().Band(StatusBand).FindAt(ApLeft(4))->AsStatus();
+        QCOMPARE(decision->LFunc, 2);
+        QCOMPARE(decision->BranchOn0, 7);
+        QCOMPARE(Undo->count(), 1);
+        QCOMPARE(Undo->undoText(), QStringLiteral("Edit Decision Point"));
+    }
+
     // ---- State panels and read-outs
 
     // A release over a state panel opens its properties; IDLE has none.
@@ -495,6 +546,11 @@ private slots:
         Start({{Ctrl0, 2}, {Ctrl0, 5}});
         Click(QPoint(ApLeft(8) + 20, StatesRowTop + 8)); // IDLE: nothing asked
         QVERIFY(Prompts->Asked.empty());
+        // The panel's hint is its tool tip.
+        const QPoint s1(ApLeft(3) + 20, StatesRowTop + 8);
+        QHelpEvent help(QEvent::ToolTip, s1, Frame->mapToGlobal(s1));
+        QCoreApplication::sendEvent(Frame.get(), &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("3 cycles"));
         Prompts->ExpectStateProps([](const TStatePropsEdit& edit, const TInterfaceConfig&) {
             TStatePropsEdit out = edit;
             out.IntTrigger = true;
@@ -517,6 +573,26 @@ private slots:
         Move(QPoint(300, G::SettingsStrip.Top - 10)); // the background below the rows
         QVERIFY(Frame->IndicatorText().isEmpty());
         QVERIFY(Frame->DeltaTText().isEmpty());
+    }
+
+    // The clock word sets the cycle times; a frequency out of range changes nothing; an
+    // inverted clock draws the indicator red.
+    void ClockWord() {
+        Start({{Ctrl0, 2}});
+        Frame->SetClock((11u << 16) | 0x100u); // 11 MHz, inverted
+        Move(At(Ctrl1, 3) + QPoint(2, 0));
+        QCOMPARE(Frame->DeltaTText(), QStringLiteral("   91"));
+        QVERIFY_THROWS_EXCEPTION(TTarvError, Frame->SetClock(49u << 16));
+        QCOMPARE(Frame->Geometry().PeriodPs(), 90909);
+        const QImage image = Render();
+        bool red = false;
+        for (int x = G::Indicator.Left; x < G::Indicator.Right(); ++x) {
+            for (int y = G::Indicator.Top; y < G::Indicator.Bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                red = red || (c.red() > 200 && c.green() < 80 && c.blue() < 80);
+            }
+        }
+        QVERIFY(red);
     }
 };
 
