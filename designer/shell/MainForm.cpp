@@ -7,6 +7,7 @@
 #include "PlugInFolder.h"
 #include "TarvError.h"
 #include "UserPrompts.h"
+#include "WformDisplayMgrFrame.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -75,6 +76,18 @@ TMainForm::TMainForm(TMainFormOptions options, TUserPrompts* prompts, QWidget* p
 
 TMainForm::~TMainForm() {
     Doc_.SetObserver(nullptr);
+    // The editors observe the document's waveforms: they go while the document is still there.
+    for (TWformDisplayMgrFrame*& frame : WformFrames_) {
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+void TMainForm::SetPrompts(TUserPrompts* prompts) {
+    Prompts_ = prompts;
+    for (TWformDisplayMgrFrame* frame : WformFrames_) {
+        frame->SetPrompts(prompts);
+    }
 }
 
 TUserPrompts& TMainForm::Prompts() const {
@@ -115,11 +128,14 @@ void TMainForm::CreatePages() {
     TARVPageCtrl_->addTab(BlkDiagView_, QString::fromLatin1(kBlockDiagramCaption));
 
     for (int wf = 0; wf < WformsPerBank; ++wf) {
-        auto* view = new QLabel;
-        view->setObjectName(QStringLiteral("WformSheet%1").arg(wf));
-        view->setAlignment(Qt::AlignCenter);
-        WformViews_[static_cast<std::size_t>(wf)] = view;
-        TARVPageCtrl_->addTab(view, Latin1(Doc_.TabCaption(FirstWformTab + wf)));
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("WformSheet%1").arg(wf));
+        auto* frame = new TWformDisplayMgrFrame(Doc_, wf, sheet);
+        frame->move(0, 4);
+        frame->SetPrompts(Prompts_);
+        frame->SetUndoStack(&UndoStack_);
+        WformFrames_[static_cast<std::size_t>(wf)] = frame;
+        TARVPageCtrl_->addTab(sheet, Latin1(Doc_.TabCaption(FirstWformTab + wf)));
     }
     for (int tab = 0; tab < TabCount; ++tab) {
         TARVPageCtrl_->tabBar()->setTabData(tab, tab); // the sheet's tag is its index
@@ -255,7 +271,10 @@ void TMainForm::RedrawAll() {
     RedrawBankItems();
     RedrawClockLabel();
     RedrawTabCaptions();
+    RedrawEditorSettings();
+    RedrawGraticule();
     for (int wf = 0; wf < WformsPerBank; ++wf) {
+        WformFrames_[static_cast<std::size_t>(wf)]->SetBandRows(Doc_.BandRows(wf));
         RedrawWformView(wf);
     }
     RedrawActiveTab();
@@ -292,10 +311,30 @@ void TMainForm::RedrawTabCaptions() {
 }
 
 void TMainForm::RedrawWformView(int wf) {
-    const int bank = Doc_.BankMgr().GetCurrentBank();
-    WformViews_[static_cast<std::size_t>(wf)]->setText(
-        Latin1(Doc_.BankMgr().GetBankName()) + QStringLiteral("\n") +
-        Latin1(Doc_.BankMgr().GetWformName(bank, wf)));
+    TWformDisplayMgrFrame* frame = WformFrames_[static_cast<std::size_t>(wf)];
+    frame->SetBankLabel(std::string(Doc_.BankMgr().GetBankName()));
+    frame->ShowWform(); // with the document's clock
+}
+
+void TMainForm::RedrawEditorSettings() {
+    const TInterfaceConfig& config = Doc_.Config();
+    for (TWformDisplayMgrFrame* frame : WformFrames_) {
+        frame->SetTristatable(config.Ctl().IsTristatable());
+        frame->SetRyn2(config.IsRyn2Chip());
+        for (int line = 0; line < CtrlBandCount; ++line) {
+            frame->SetBandLabel(FirstCtrlBand + line, config.Ctl().CtlName(line));
+        }
+    }
+}
+
+void TMainForm::RedrawGraticule() {
+    for (TWformDisplayMgrFrame* frame : WformFrames_) {
+        if (Doc_.ShowGrid()) {
+            frame->ShowGraticule();
+        } else {
+            frame->HideGraticule();
+        }
+    }
 }
 
 void TMainForm::RedrawActiveTab() {
@@ -322,8 +361,20 @@ void TMainForm::OnTitleChanged(const TDesignDoc&) {
 void TMainForm::OnEnabledBanksChanged(const TDesignDoc&) {
     RedrawBankItems();
 }
+void TMainForm::OnConfigChanged(const TDesignDoc&, TConfigParts) {
+    RedrawEditorSettings();
+}
 void TMainForm::OnClockChanged(const TDesignDoc&) {
     RedrawClockLabel();
+    for (TWformDisplayMgrFrame* frame : WformFrames_) {
+        frame->SetClock(Doc_.ClockWord());
+    }
+}
+void TMainForm::OnGridChanged(const TDesignDoc&) {
+    RedrawGraticule();
+}
+void TMainForm::OnBandRowsChanged(const TDesignDoc&, int wf) {
+    WformFrames_.at(static_cast<std::size_t>(wf))->SetBandRows(Doc_.BandRows(wf));
 }
 
 void TMainForm::OnBankShown(const TDesignDoc&) {
@@ -335,14 +386,19 @@ void TMainForm::OnBankShown(const TDesignDoc&) {
 }
 
 void TMainForm::OnWformChanged(const TDesignDoc& doc, int bank, int wf) {
-    if (bank == doc.BankMgr().GetCurrentBank()) {
+    if (bank != doc.BankMgr().GetCurrentBank()) {
+        return;
+    }
+    TWformDisplayMgrFrame* frame = WformFrames_.at(static_cast<std::size_t>(wf));
+    if (frame->BoundBank() == bank) {
+        frame->WformReplaced(); // the same waveform, its contents put back or replaced
+    } else {
         RedrawWformView(wf);
     }
 }
 
 void TMainForm::OnTabLabelChanged(const TDesignDoc&, int tab) {
     TARVPageCtrl_->setTabText(tab, Latin1(Doc_.TabCaption(tab)));
-    RedrawWformView(tab - FirstWformTab);
 }
 
 void TMainForm::OnActiveTabChanged(const TDesignDoc&) {

@@ -27,6 +27,7 @@ class QTimer;
 namespace tarv {
 
 class THelpForm;
+class TWformDisplayMgrFrame;
 class TThisAppSettings;
 class TUserPrompts;
 
@@ -55,13 +56,18 @@ public:
     TMainForm(TMainFormOptions options, TUserPrompts* prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    void SetPrompts(TUserPrompts* prompts) { Prompts_ = prompts; }
+    // The window's questions and those of its waveform editors.
+    void SetPrompts(TUserPrompts* prompts);
 
     TDesignDoc& Doc() { return Doc_; }
     const TDesignDoc& Doc() const { return Doc_; }
 
     QTabWidget* PageCtrl() const { return TARVPageCtrl_; }
     QLabel* ClockPanel() const { return ClkPropPanel_; }
+    // The waveform editor of waveform `wf` (0..3), on waveform tab wf + 1.
+    TWformDisplayMgrFrame* WformFrame(int wf) const {
+        return WformFrames_.at(static_cast<std::size_t>(wf));
+    }
     QMenu* TabPopup() const { return PgCtrlPropPopup_; }
     // The tab strip offers the tab popup.
     bool IsTabPopupAttached() const;
@@ -122,7 +128,10 @@ private:
     void OnDesignReplaced(const TDesignDoc& doc) override;
     void OnTitleChanged(const TDesignDoc& doc) override;
     void OnEnabledBanksChanged(const TDesignDoc& doc) override;
+    void OnConfigChanged(const TDesignDoc& doc, TConfigParts parts) override;
     void OnClockChanged(const TDesignDoc& doc) override;
+    void OnGridChanged(const TDesignDoc& doc) override;
+    void OnBandRowsChanged(const TDesignDoc& doc, int wf) override;
     void OnBankShown(const TDesignDoc& doc) override;
     void OnWformChanged(const TDesignDoc& doc, int bank, int wf) override;
     void OnTabLabelChanged(const TDesignDoc& doc, int tab) override;
@@ -147,7 +156,13 @@ private:
     void RedrawBankItems();
     void RedrawClockLabel();
     void RedrawTabCaptions();
+    // Editor `wf` bound to its waveform of the current bank, with the bank's caption and the
+    // document's clock.
     void RedrawWformView(int wf);
+    // What every editor takes from the configuration: the tri-state choice, the chip family and
+    // the CTL names as the labels of the control rows.
+    void RedrawEditorSettings();
+    void RedrawGraticule();
     void RedrawActiveTab();
     void OnPageChanged(int index);
     void ShowTabPopup(const QPoint& pos);
@@ -175,10 +190,11 @@ private:
     bool SyncingPage_ = false;
 
     QTabWidget* TARVPageCtrl_ = nullptr;
-    // Placeholders until the block diagram and the waveform editors take their places.
+    // Placeholders until the block diagram takes its place.
     QWidget* BlkDiagView_ = nullptr;
     QLabel* ClkPropPanel_ = nullptr;
-    std::array<QLabel*, WformsPerBank> WformViews_{};
+    // The editors of the four waveform tabs, in tab order.
+    std::array<TWformDisplayMgrFrame*, WformsPerBank> WformFrames_{};
 
     QUndoStack UndoStack_;
 

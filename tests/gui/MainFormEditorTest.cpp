@@ -1,0 +1,327 @@
+// The waveform editors in the main window: each on its tab, bound to its waveform of the current
+// bank, following bank changes, band rows, CTL names, clock and grid; their questions asked
+// through the window's prompts, and each kind of edit undone and redone from the Edit menu.
+
+#include "DesignerApp.h"
+#include "FakePrompts.h"
+#include "MainForm.h"
+#include "SampleDesign.h"
+#include "WformDisplayMgrFrame.h"
+#include "WholeFile.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace tarv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using TBytes = std::vector<std::uint8_t>;
+constexpr int Ctrl1 = FirstCtrlBand + 1;
+
+// The pointer on the graticule line of a column, in the middle of a band row.
+QPoint At(int band, int column) {
+    return {GraticuleLineX(column), BandTop(band) + BandHeight / 2};
+}
+// The pointer over the state panel that a point of `column` begins.
+QPoint AtState(int column) {
+    return {ApLeft(column) + StateLeftOffset + 6, StatesRowTop + StatesRowHeight / 2};
+}
+
+} // namespace
+
+class TMainFormEditorTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir Scratch;
+    fs::path Dir;
+    std::unique_ptr<TFakePrompts> Prompts;
+    std::unique_ptr<TMainForm> Form;
+
+    TDesignerApp& App() { return *static_cast<TDesignerApp*>(QCoreApplication::instance()); }
+    TDesignDoc& Doc() { return Form->Doc(); }
+    TWformDisplayMgrFrame* Frame(int wf) const { return Form->WformFrame(wf); }
+
+    QAction* Item(const char* name) const {
+        auto* action = Form->findChild<QAction*>(QString::fromLatin1(name));
+        if (action == nullptr) {
+            qFatal("no menu item %s", name);
+        }
+        return action;
+    }
+    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
+
+    // Every editor shows its waveform of the current bank with the bank's caption.
+    void CheckBound() {
+        const TWformBankMgr& banks = Doc().BankMgr();
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QCOMPARE(Frame(wf)->Wform(), &Doc().BankMgr().CurrentWform(wf));
+            QCOMPARE(Frame(wf)->BoundBank(), banks.GetCurrentBank());
+            QCOMPARE(Frame(wf)->BankLabel(), banks.GetBankName());
+            QCOMPARE(Frame(wf)->BandRows(), Doc().BandRows(wf));
+        }
+    }
+
+    void OpenSample(int banks, int current, bool grid = true) {
+        TDesignDoc source;
+        BuildSampleDesign(source, {.Banks = banks});
+        source.SelectBank(current);
+        TProjectProperties props = source.ProjectProperties();
+        props.ShowGrid = grid;
+        source.CommitProjectProperties(props);
+        const TBytes bytes = source.ProjectBytes();
+        WriteWholeFile(Dir / "p.tvp", std::string(bytes.begin(), bytes.end()));
+        Doc().Open((Dir / "p.tvp").string());
+    }
+
+    // The window shown with waveform tab `tab` in front.
+    void ShowTab(int tab) {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form->PageCtrl()->setCurrentIndex(tab);
+        QVERIFY(Frame(tab - 1)->isVisible());
+    }
+
+    void Click(int wf, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Frame(wf), button, {}, at);
+    }
+    void Drag(int wf, QPoint from, QPoint to) {
+        QTest::mousePress(Frame(wf), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Frame(wf), to);
+        QTest::mouseRelease(Frame(wf), Qt::LeftButton, {}, to);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(Scratch.isValid());
+        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        Prompts = std::make_unique<TFakePrompts>();
+        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
+        App().SetErrorPrompts(Prompts.get());
+    }
+
+    void cleanup() {
+        App().SetErrorPrompts(nullptr);
+        Form.reset();
+        Prompts.reset();
+    }
+
+    // One editor per waveform tab, at (0, 4) of its sheet, showing the current bank: at the
+    // start, after Open, a bank chosen, Clear, Copy and their undo.
+    void editorsShowTheCurrentBank() {
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QCOMPARE(Frame(wf)->parentWidget(), Form->PageCtrl()->widget(wf + 1));
+            QCOMPARE(Frame(wf)->pos(), QPoint(0, 4));
+            QCOMPARE(Frame(wf)->WformIndex(), wf);
+        }
+        CheckBound();
+        QCOMPARE(Frame(0)->BankLabel(), std::string("Primary Bank"));
+
+        OpenSample(3, 2);
+        CheckBound();
+        QCOMPARE(Frame(3)->BankLabel(), std::string("Bank 3"));
+        Item("AuxBank")->trigger();
+        CheckBound();
+        QCOMPARE(Frame(1)->BankLabel(), std::string("Aux Bank"));
+
+        Form->PageCtrl()->setCurrentIndex(3);
+        Item("ClearWaveformItem")->trigger();
+        CheckBound();
+        QVERIFY(Frame(2)->Wform()->Band(StatusBand).ActPts().empty());
+        Prompts->ExpectCopyDestination(0);
+        Item("CopyWaveformItem")->trigger();
+        Item("EditUndo")->trigger();
+        Item("EditUndo")->trigger();
+        CheckScript();
+        CheckBound();
+        QVERIFY(!Frame(2)->Wform()->Band(StatusBand).ActPts().empty());
+
+        // Properties that disable the bank shown bring the editors back to the primary bank.
+        TProjectProperties props = Doc().ProjectProperties();
+        props.EnabledBanks = 1;
+        Doc().CommitProjectProperties(props);
+        CheckBound();
+        QCOMPARE(Frame(0)->BankLabel(), std::string("Primary Bank"));
+    }
+
+    // The band rows, the CTL names as row labels, the tri-state choice and the chip family
+    // follow the configuration in all four editors.
+    void editorsFollowTheConfiguration() {
+        Form->show(); // the chip's lines are laid out at the first show
+        TCtrlLinesConfig ctl = Doc().Config().Ctl();
+        QVERIFY(ctl.SetCtlLineEnabled(2, false));
+        ctl.SetCtlName(0, "RD#");
+        ctl.SetTristatable(true);
+        Doc().CommitCtrlLinesDialog(ctl);
+        CheckBound();
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QCOMPARE(Frame(wf)->CtrlBandRow(0)->Label(), std::string("RD#"));
+            QCOMPARE(Frame(wf)->CtrlBandRow(1)->Label(), ctl.CtlName(1));
+            QVERIFY(!Frame(wf)->CtrlBandRow(2)->Shown());
+            QVERIFY(Frame(wf)->CtrlBandRow(1)->Shown());
+            QVERIFY(Frame(wf)->Tristatable());
+            QVERIFY(Frame(wf)->Ryn2());
+        }
+
+        // New with a chip of the older family and no choice of tri-state.
+        TChipSelection chip;
+        chip.SetChipIndex(1);
+        Prompts->ExpectConfirm(true).ExpectChip(chip);
+        Item("FileNew")->trigger();
+        CheckScript();
+        CheckBound();
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QVERIFY(!Frame(wf)->Ryn2());
+            QCOMPARE(Frame(wf)->Tristatable(), Doc().Config().Ctl().IsTristatable());
+            QCOMPARE(Frame(wf)->CtrlBandRow(0)->Label(), Doc().Config().Ctl().CtlName(0));
+        }
+    }
+
+    // The clock word reaches every editor; the grid follows Properties, Open and New.
+    void clockAndGrid() {
+        TClkConfig clk = Doc().Config().Clk();
+        clk.SetClkFreqIdx(0);
+        clk.SetInvertClk(true);
+        Doc().CommitClockDialog(clk);
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QCOMPARE(Frame(wf)->Geometry().PeriodPs(), 33333);
+            QVERIFY(Frame(wf)->Geometry().ClockInverted());
+            QVERIFY(Frame(wf)->GraticuleShown());
+        }
+
+        TProjectProperties props = Doc().ProjectProperties();
+        props.ShowGrid = false;
+        Doc().CommitProjectProperties(props);
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QVERIFY(!Frame(wf)->GraticuleShown());
+        }
+        TChipSelection chip;
+        chip.SetChipIndex(4);
+        Prompts->ExpectConfirm(true).ExpectChip(chip);
+        Item("FileNew")->trigger();
+        CheckScript();
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QVERIFY(Frame(wf)->GraticuleShown());
+            QCOMPARE(Frame(wf)->Geometry().PeriodPs(),
+                     TEditorGeometry::ClockPeriodPs(Doc().ClockMHz()));
+            QCOMPARE(Frame(wf)->Geometry().ClockInverted(), Doc().ClockInverted());
+        }
+        OpenSample(1, 0, false);
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            QVERIFY(!Frame(wf)->GraticuleShown());
+        }
+    }
+
+    // The editors ask through the window's prompts, also once they were replaced.
+    void editorsAskThroughTheWindowsPrompts() {
+        ShowTab(2);
+        Prompts->ExpectPopupClosed();
+        Click(1, At(DataBand, 4), Qt::RightButton);
+        CheckScript();
+
+        TFakePrompts other;
+        Form->SetPrompts(&other);
+        other.ExpectPopupClosed();
+        Click(1, At(DataBand, 4), Qt::RightButton);
+        QVERIFY2(other.Done(), other.Report().c_str());
+        QVERIFY(Prompts->Done());
+        Form->SetPrompts(Prompts.get());
+    }
+
+    // Each kind of editor edit is one command: the Edit items name it, undo gives back the
+    // project bytes of before, redo those of after.
+    void editorEditsUndoFromTheEditMenu_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("place") << "place"
+                               << "Place Action Point";
+        QTest::newRow("move") << "move"
+                              << "Move Action Point";
+        QTest::newRow("delete") << "delete"
+                                << "Delete Action Point";
+        QTest::newRow("change") << "change"
+                                << "Change Action Point";
+        QTest::newRow("decision") << "decision"
+                                  << "Edit Decision Point";
+        QTest::newRow("state") << "state"
+                               << "Edit State Properties";
+    }
+    void editorEditsUndoFromTheEditMenu() {
+        QFETCH(QString, kind);
+        QFETCH(QString, command);
+        constexpr int wf = 2;
+        ShowTab(wf + 1);
+        // A control point in column 3 and a decision point in column 6 to work on.
+        Click(wf, At(Ctrl1, 3));
+        Prompts->ExpectDecision([](const TStatSpecEdit& edit) { return edit.Values; });
+        Click(wf, At(StatusBand, 6));
+        CheckScript();
+        QVERIFY(Frame(wf)->Wform()->Band(Ctrl1).FindAt(ApLeft(3)) != nullptr);
+        QVERIFY(Frame(wf)->Wform()->Band(StatusBand).FindAt(ApLeft(6)) != nullptr);
+        const int setUp = Form->UndoStack().count();
+
+        const TBytes before = Doc().ProjectBytes();
+        if (kind == "place") {
+            Click(wf, At(Ctrl1, 8));
+        } else if (kind == "move") {
+            Drag(wf, At(Ctrl1, 3), At(Ctrl1, 4));
+        } else if (kind == "delete") {
+            Prompts->ExpectPopupItem("&Delete");
+            Click(wf, At(Ctrl1, 3), Qt::RightButton);
+        } else if (kind == "change") {
+            Prompts->ExpectPopupItem("Low (0)");
+            Click(wf, At(Ctrl1, 3), Qt::RightButton);
+        } else if (kind == "decision") {
+            Prompts->ExpectPopupItem("&Edit...").ExpectDecision([](const TStatSpecEdit& edit) {
+                TStatSpecValues values = edit.Values;
+                values.Loop = !values.Loop;
+                values.TermA = 1;
+                return std::optional(values);
+            });
+            Click(wf, At(StatusBand, 6), Qt::RightButton);
+        } else {
+            Prompts->ExpectStateProps([](const TStatePropsEdit& edit, const TInterfaceConfig&) {
+                TStatePropsEdit changed = edit;
+                changed.IntTrigger = !changed.IntTrigger;
+                return std::optional(changed);
+            });
+            Click(wf, AtState(3));
+        }
+        CheckScript();
+        const TBytes after = Doc().ProjectBytes();
+        QVERIFY(after != before);
+        QCOMPARE(Form->UndoStack().count(), setUp + 1);
+        QCOMPARE(Item("EditUndo")->text(), "Undo " + command);
+
+        Item("EditUndo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == before);
+        QCOMPARE(Item("EditRedo")->text(), "Redo " + command);
+        Item("EditRedo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == after);
+        // The editor goes on editing the waveform put back.
+        Item("EditUndo")->trigger();
+        Click(wf, At(Ctrl1, 10));
+        CheckScript();
+        QCOMPARE(Item("EditUndo")->text(), QStringLiteral("Undo Place Action Point"));
+        QVERIFY(Frame(wf)->Wform()->Band(Ctrl1).FindAt(ApLeft(10)) != nullptr);
+    }
+};
+
+} // namespace tarv::test
+
+int main(int argc, char** argv) {
+    tarv::TDesignerApp app(argc, argv);
+    tarv::test::TMainFormEditorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFormEditorTest.moc"
