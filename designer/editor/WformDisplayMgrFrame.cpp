@@ -2,6 +2,7 @@
 
 #include "CmdWformEdit.h"
 #include "StateEdit.h"
+#include "TarvError.h"
 #include "WformPaintParams.h"
 
 #include <QHelpEvent>
@@ -129,7 +130,11 @@ TWformDisplayMgrFrame::TWformDisplayMgrFrame(TDesignDoc& doc, int wformIndex, QW
         PrepareText(row.LabelText_, row.Label_, pp.LabelFont);
     }
     SetBankLabel(BankCaption(0));
-    Geometry_.SetClock(doc.ClockWord());
+    try {
+        Geometry_.SetClock(doc.ClockWord());
+    } catch (const TTarvError&) {
+        // No cycle times until a valid clock is set; ShowWform reports a bad one.
+    }
     Doc_.BankMgr().SetWformObserver(WformIndex_, this);
 }
 
@@ -630,6 +635,11 @@ void TWformDisplayMgrFrame::ReleaseOverPanel(int x) {
 }
 
 void TWformDisplayMgrFrame::CancelGesture() {
+    if (Stale_) {
+        // The points the gesture held may be gone: forget it instead of putting anything back.
+        WformReplaced();
+        return;
+    }
     if (!Session_.Placing() && !Session_.Dragging()) {
         return;
     }

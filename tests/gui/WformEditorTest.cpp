@@ -412,6 +412,24 @@ private slots:
         QCOMPARE(Undo->count(), 0);
     }
 
+    // The waveform replaced under a drag (an undo by shortcut while the button is held): the
+    // gesture is forgotten, nothing dangles, and the release changes nothing.
+    void WaveformReplacedDuringDrag() {
+        Start({{Ctrl1, 3}});
+        const TWformSnapshot snapshot(Wf());
+        const auto before = Doc->ProjectBytes();
+        Press(At(Ctrl1, 3));
+        Move(At(Ctrl1, 6));
+        Doc->RestoreWform(0, 0, snapshot); // no WformReplaced: the frame notices by itself
+        Move(At(Ctrl1, 7));
+        Release(At(Ctrl1, 7));
+        Render();
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QVERIFY(!Frame->Session().Dragging());
+        QVERIFY(Doc->ProjectBytes() == before);
+        QCOMPARE(Undo->count(), 0);
+    }
+
     // ---- Menus
 
     // What each menu offers, as the flags and the point decide.
