@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CycleGrid.h"
+#include "PixelRect.h"
 #include "Wform.h"
 
 #include <array>
@@ -12,21 +13,6 @@
 // these, so what is drawn is what is hit. Positions of points and states come from the model,
 // which holds them in the same pixels (CycleGrid.h).
 namespace tarv {
-
-// A rectangle of editor pixels: x from Left to Right() - 1, y from Top to Bottom() - 1.
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-
-    constexpr int Right() const { return Left + Width; }
-    constexpr int Bottom() const { return Top + Height; }
-    constexpr bool Contains(int x, int y) const {
-        return x >= Left && x < Right() && y >= Top && y < Bottom();
-    }
-    bool operator==(const TRect&) const = default;
-};
 
 struct TPixel {
     int X = 0;

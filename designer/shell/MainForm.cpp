@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppSettings.h"
+#include "BlkDiagView.h"
 #include "CmdWformEdit.h"
 #include "DesignerApp.h"
 #include "HelpForm.h"
@@ -118,13 +119,11 @@ void TMainForm::CreatePages() {
     // engine starts its drawing threads, the dearest step of the first paint.
     TARVPageCtrl_->setDocumentMode(true);
 
-    BlkDiagView_ = new QWidget;
-    BlkDiagView_->setObjectName(QStringLiteral("BlkDiagSheet"));
-    ClkPropPanel_ = new QLabel(BlkDiagView_);
-    ClkPropPanel_->setObjectName(QStringLiteral("ClkPropPanel"));
-    ClkPropPanel_->setAutoFillBackground(true);
-    ClkPropPanel_->setMargin(2);
-    ClkPropPanel_->move(16, 16);
+    BlkDiagView_ = new TBlkDiagView(Doc_);
+    connect(BlkDiagView_, &TBlkDiagView::CommandRequested, this,
+            [this](blkdiag::TBlkDiagCommand command, QPoint at) {
+                RunHandler([&] { RunBlkDiagCommand(command, {at.x(), at.y()}); });
+            });
     TARVPageCtrl_->addTab(BlkDiagView_, QString::fromLatin1(kBlockDiagramCaption));
 
     for (int wf = 0; wf < WformsPerBank; ++wf) {
@@ -269,7 +268,7 @@ void TMainForm::LoadPlugIns() {
 void TMainForm::RedrawAll() {
     RedrawTitle();
     RedrawBankItems();
-    RedrawClockLabel();
+    RedrawBlockDiagram();
     RedrawTabCaptions();
     RedrawEditorSettings();
     RedrawGraticule();
@@ -293,15 +292,8 @@ void TMainForm::RedrawBankItems() {
     }
 }
 
-void TMainForm::RedrawClockLabel() {
-    ClkPropPanel_->setText(QString::fromStdString(Doc_.ClockLabel()));
-    QPalette palette = ClkPropPanel_->palette();
-    const QColor face = palette.color(QPalette::Button);
-    const bool inverted = Doc_.ClockInverted();
-    palette.setColor(QPalette::Window, inverted ? QColor(Qt::black) : face);
-    palette.setColor(QPalette::WindowText, inverted ? face : QColor(Qt::black));
-    ClkPropPanel_->setPalette(palette);
-    ClkPropPanel_->adjustSize();
+void TMainForm::RedrawBlockDiagram() {
+    BlkDiagView_->update(); // painted from the document
 }
 
 void TMainForm::RedrawTabCaptions() {
@@ -363,9 +355,10 @@ void TMainForm::OnEnabledBanksChanged(const TDesignDoc&) {
 }
 void TMainForm::OnConfigChanged(const TDesignDoc&, TConfigParts) {
     RedrawEditorSettings();
+    RedrawBlockDiagram();
 }
 void TMainForm::OnClockChanged(const TDesignDoc&) {
-    RedrawClockLabel();
+    RedrawBlockDiagram();
     for (TWformDisplayMgrFrame* frame : WformFrames_) {
         frame->SetClock(Doc_.ClockWord());
     }
@@ -436,6 +429,14 @@ void TMainForm::showEvent(QShowEvent* event) {
                 TDesignDoc::StartupProjectPath(Options_.Args, lastProject, Options_.ProgramFolder));
         }
     });
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The chip block shows from the window's first activation on.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BlkDiagView_->SetChipShown(true);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -660,6 +661,90 @@ void TMainForm::EditRedoClick() {
     if (UndoStack_.canRedo()) {
         ShowBankOfCommand(UndoStack_.index());
         UndoStack_.redo();
+    }
+}
+
+// ---- Block-diagram commands ------------------------------------------------------------------
+
+void TMainForm::DeviceBtnOnClickHandler() {
+    const auto chip = Prompts().ChooseChip(Doc_.Config().Chip());
+    if (chip) {
+        Doc_.CommitChipDialog(*chip);
+    }
+}
+
+void TMainForm::ClockPropOnClickHandler() {
+    const auto clock = Prompts().EditClock(Doc_.Config());
+    if (clock) {
+        Doc_.CommitClockDialog(*clock);
+    }
+}
+
+void TMainForm::AddrLinesPropOnClickHandler() {
+    const auto adr = Prompts().EditAdrLines(Doc_.Config().Adr());
+    if (adr) {
+        Doc_.CommitAddrLinesDialog(*adr);
+    }
+}
+
+void TMainForm::RdyLinesPropOnClickHandler() {
+    const auto rdy = Prompts().EditRdyLines(Doc_.Config().Rdy());
+    if (rdy) {
+        Doc_.CommitRdyLinesDialog(*rdy);
+    }
+}
+
+void TMainForm::CtrlLinesPropOnClickHandler() {
+    const auto ctl = Prompts().EditCtrlLines(Doc_.Config().Ctl());
+    if (ctl) {
+        Doc_.CommitCtrlLinesDialog(*ctl);
+    }
+}
+
+void TMainForm::SlaveChipFrameClick() {
+    Doc_.CommitSlaveLabel(Prompts().EditSlaveLabel(Doc_.Config().GetSlaveLabel()));
+}
+
+void TMainForm::UpperBusOnClickHandler(TScreenPos at) {
+    if (!Doc_.Config().IsUpperBusPresent()) {
+        return;
+    }
+    const bool inUse = Doc_.Config().UseUpperBus();
+    TPopupItem item;
+    item.Caption = "Use This Bus";
+    item.Checkable = true;
+    item.Checked = inUse;
+    if (Prompts().PopupMenu(std::span<const TPopupItem>(&item, 1), at)) {
+        Doc_.SetUseUpperBus(!inUse);
+    }
+}
+
+void TMainForm::RunBlkDiagCommand(blkdiag::TBlkDiagCommand command, TScreenPos at) {
+    using blkdiag::TBlkDiagCommand;
+    switch (command) {
+    case TBlkDiagCommand::Chip:
+        DeviceBtnOnClickHandler();
+        break;
+    case TBlkDiagCommand::Clock:
+        ClockPropOnClickHandler();
+        break;
+    case TBlkDiagCommand::AdrLines:
+        AddrLinesPropOnClickHandler();
+        break;
+    case TBlkDiagCommand::RdyLines:
+        RdyLinesPropOnClickHandler();
+        break;
+    case TBlkDiagCommand::CtlLines:
+        CtrlLinesPropOnClickHandler();
+        break;
+    case TBlkDiagCommand::SlaveLabel:
+        SlaveChipFrameClick();
+        break;
+    case TBlkDiagCommand::UpperBus:
+        UpperBusOnClickHandler(at);
+        break;
+    case TBlkDiagCommand::None:
+        break;
     }
 }
 

@@ -5,6 +5,7 @@
 // document and redraws from what the document reports; the window itself decides nothing the
 // document could decide.
 
+#include "BlkDiagGeometry.h"
 #include "DesignDoc.h"
 #include "DesignDocObserver.h"
 #include "TARVPlugInManager.h"
@@ -26,10 +27,12 @@ class QTimer;
 
 namespace tarv {
 
+class TBlkDiagView;
 class THelpForm;
 class TWformDisplayMgrFrame;
 class TThisAppSettings;
 class TUserPrompts;
+struct TScreenPos;
 
 // The question New asks before it clears the project.
 inline constexpr const char* kNewProjectQuestion =
@@ -63,7 +66,8 @@ public:
     const TDesignDoc& Doc() const { return Doc_; }
 
     QTabWidget* PageCtrl() const { return TARVPageCtrl_; }
-    QLabel* ClockPanel() const { return ClkPropPanel_; }
+    // The Block Diagram page.
+    TBlkDiagView* BlockDiagram() const { return BlkDiagView_; }
     // The waveform editor of waveform `wf` (0..3), on waveform tab wf + 1.
     TWformDisplayMgrFrame* WformFrame(int wf) const {
         return WformFrames_.at(static_cast<std::size_t>(wf));
@@ -101,6 +105,20 @@ public:
     // The Edit menu: the last edit undone, the last one undone done again.
     void EditUndoClick();
     void EditRedoClick();
+
+    // ---- Block-diagram commands (right-clicks and left-clicks on the diagram)
+
+    // The chip dialog; on OK the chip is applied.
+    void DeviceBtnOnClickHandler();
+    void ClockPropOnClickHandler();
+    void AddrLinesPropOnClickHandler();
+    void RdyLinesPropOnClickHandler();
+    void CtrlLinesPropOnClickHandler();
+    void SlaveChipFrameClick();
+    // The upper bus's menu at `at` with its check item "Use This Bus".
+    void UpperBusOnClickHandler(TScreenPos at);
+    // Runs the handler of a click on the diagram.
+    void RunBlkDiagCommand(blkdiag::TBlkDiagCommand command, TScreenPos at);
     void HelpBrambleClick() { ShowHelp(1); }
     void HelpAppNoteClick() { ShowHelp(2); }
     void HelpTARVClick() { ShowHelp(3); }
@@ -121,6 +139,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -154,7 +173,7 @@ private:
     void RedrawAll();
     void RedrawTitle();
     void RedrawBankItems();
-    void RedrawClockLabel();
+    void RedrawBlockDiagram();
     void RedrawTabCaptions();
     // Editor `wf` bound to its waveform of the current bank, with the bank's caption and the
     // document's clock.
@@ -190,9 +209,7 @@ private:
     bool SyncingPage_ = false;
 
     QTabWidget* TARVPageCtrl_ = nullptr;
-    // Placeholders until the block diagram takes its place.
-    QWidget* BlkDiagView_ = nullptr;
-    QLabel* ClkPropPanel_ = nullptr;
+    TBlkDiagView* BlkDiagView_ = nullptr;
     // The editors of the four waveform tabs, in tab order.
     std::array<TWformDisplayMgrFrame*, WformsPerBank> WformFrames_{};
 

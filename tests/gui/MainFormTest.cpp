@@ -2,6 +2,7 @@
 // popup, the clock label, and the project commands answered through the scripted prompts.
 
 #include "MainForm.h"
+#include "BlkDiagRender.h"
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "SampleDesign.h"
@@ -102,6 +103,12 @@ private:
         QCoreApplication::processEvents();
     }
     void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
+    // The clock label's text, and the colour drawn at its top left corner.
+    QString ClockText() const { return QString::fromStdString(Form->Doc().ClockLabel()); }
+    QColor ClockLabelBackground() const {
+        const TRect label = Form->BlockDiagram()->State().ClockLabel;
+        return RenderBlkDiag(*Form->BlockDiagram()).pixelColor(label.Left + 1, label.Top + 1);
+    }
 
 private slots:
     void init() {
@@ -192,26 +199,21 @@ private slots:
         QVERIFY(Form->IsTabPopupAttached());
         QCOMPARE(Captions(Form->TabPopup()),
                  QStringList({"Set Tab Label ...", "Clear waveform", "Copy waveform . . ."}));
-        QCOMPARE(Form->ClockPanel()->text(), QStringLiteral("Clk 48 Mhz."));
+        QCOMPARE(ClockText(), QStringLiteral("Clk 48 Mhz."));
     }
 
-    // The clock label: black on the button colour, or the button colour on black when inverted.
+    // The clock label on the Block Diagram page: black on the button colour, or the button
+    // colour on black when inverted.
     void clockLabelColours() {
-        const QColor face = Form->ClockPanel()->palette().color(QPalette::Button);
-        QCOMPARE(Form->ClockPanel()->palette().color(QPalette::Window), face);
-        QCOMPARE(Form->ClockPanel()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        const QColor face = Form->BlockDiagram()->palette().color(QPalette::Button);
+        QCOMPARE(ClockLabelBackground(), face);
 
         TClkConfig clk = Form->Doc().Config().Clk();
         clk.SetClkFreqIdx(0);
         clk.SetInvertClk(true);
         Form->Doc().CommitClockDialog(clk);
-        QCOMPARE(Form->ClockPanel()->text(), QStringLiteral("nClk 30 Mhz."));
-        QCOMPARE(Form->ClockPanel()->palette().color(QPalette::Window), QColor(Qt::black));
-        QCOMPARE(Form->ClockPanel()->palette().color(QPalette::WindowText), face);
-        // What is drawn: the label's background is black.
-        Form->ClockPanel()->resize(Form->ClockPanel()->sizeHint());
-        const QImage image = Form->ClockPanel()->grab().toImage();
-        QCOMPARE(QColor(image.pixel(1, 1)), QColor(Qt::black));
+        QCOMPARE(ClockText(), QStringLiteral("nClk 30 Mhz."));
+        QCOMPARE(ClockLabelBackground(), QColor(Qt::black));
     }
 
     // A bank chosen from the Tools menu is shown; the popup follows the active tab, also when
@@ -288,7 +290,7 @@ private slots:
         QCOMPARE(Form->windowTitle(), QStringLiteral("Varnel TARV Designer"));
         QVERIFY(Form->Doc().ProjectPath().empty());
         QCOMPARE(Form->Doc().Config().Chip().ChipIndex(), 1);
-        QCOMPARE(Form->ClockPanel()->text(), QStringLiteral("Clk 48 Mhz."));
+        QCOMPARE(ClockText(), QStringLiteral("Clk 48 Mhz."));
         QVERIFY(Item("PrimaryBank")->isChecked());
         QVERIFY(!Item("AuxBank")->isEnabled());
         QCOMPARE(TabTexts(), QStringList({"Block Diagram", "Single Read", "Single Write",
