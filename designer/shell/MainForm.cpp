@@ -304,7 +304,10 @@ void TMainForm::RedrawTabCaptions() {
 
 void TMainForm::RedrawWformView(int wf) {
     TWformDisplayMgrFrame* frame = WformFrames_[static_cast<std::size_t>(wf)];
-    frame->SetBankLabel(std::string(Doc_.BankMgr().GetBankName()));
+    // A label is laid out anew each time it is set: only a changed one is.
+    if (frame->BankLabel() != Doc_.BankMgr().GetBankName()) {
+        frame->SetBankLabel(Doc_.BankMgr().GetBankName());
+    }
     frame->ShowWform(); // with the document's clock
 }
 
@@ -314,7 +317,10 @@ void TMainForm::RedrawEditorSettings() {
         frame->SetTristatable(config.Ctl().IsTristatable());
         frame->SetRyn2(config.IsRyn2Chip());
         for (int line = 0; line < CtrlBandCount; ++line) {
-            frame->SetBandLabel(FirstCtrlBand + line, config.Ctl().CtlName(line));
+            const std::string& name = config.Ctl().CtlName(line);
+            if (frame->CtrlBandRow(line)->Label() != name) {
+                frame->SetBandLabel(FirstCtrlBand + line, name);
+            }
         }
     }
 }
@@ -642,6 +648,12 @@ void TMainForm::CopyWaveformItemClick() {
 
 // ---- Undo and redo ----------------------------------------------------------------------------
 
+void TMainForm::CancelGestures() {
+    for (TWformDisplayMgrFrame* frame : WformFrames_) {
+        frame->CancelGesture();
+    }
+}
+
 void TMainForm::ShowBankOfCommand(int index) {
     const auto* cmd = dynamic_cast<const TCmdWformEdit*>(UndoStack_.command(index));
     if (cmd != nullptr && cmd->Bank() != Doc_.BankMgr().GetCurrentBank() &&
@@ -652,6 +664,7 @@ void TMainForm::ShowBankOfCommand(int index) {
 
 void TMainForm::EditUndoClick() {
     if (UndoStack_.canUndo()) {
+        CancelGestures();
         ShowBankOfCommand(UndoStack_.index() - 1);
         UndoStack_.undo();
     }
@@ -659,6 +672,7 @@ void TMainForm::EditUndoClick() {
 
 void TMainForm::EditRedoClick() {
     if (UndoStack_.canRedo()) {
+        CancelGestures();
         ShowBankOfCommand(UndoStack_.index());
         UndoStack_.redo();
     }

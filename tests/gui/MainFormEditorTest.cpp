@@ -237,6 +237,47 @@ private slots:
         Form->SetPrompts(Prompts.get());
     }
 
+    // An undo while a point is dragged drops the drag first, also when the undo is about
+    // another waveform: the point goes back and the release that follows records nothing.
+    void undoDuringADrag() {
+        constexpr int wf = 1;
+        ShowTab(wf + 1);
+        Click(wf, At(Ctrl1, 3));
+        const TBytes placed = Doc().ProjectBytes();
+        Prompts->ExpectCopyDestination(0); // onto waveform 0
+        Item("CopyWaveformItem")->trigger();
+        QCOMPARE(Form->UndoStack().count(), 2);
+
+        QTest::mousePress(Frame(wf), Qt::LeftButton, {}, At(Ctrl1, 3));
+        QTest::mouseMove(Frame(wf), At(Ctrl1, 4));
+        QVERIFY(Frame(wf)->Session().Dragging());
+        Item("EditUndo")->trigger();
+        QVERIFY(!Frame(wf)->Session().Dragging());
+        QTest::mouseRelease(Frame(wf), Qt::LeftButton, {}, At(Ctrl1, 4));
+        QCOMPARE(Form->UndoStack().count(), 2);
+        QCOMPARE(Form->UndoStack().index(), 1);
+        QVERIFY(Doc().ProjectBytes() == placed);
+        CheckScript();
+    }
+
+    // Leaving a tab gives its IDLE levels to the other waveforms, which no command records: an
+    // undo then puts back its own waveform only.
+    void undoAfterTheIdlePropagation() {
+        constexpr int wf = 2;
+        ShowTab(wf + 1);
+        const TWformSnapshot fresh(*Frame(wf)->Wform());
+        Click(wf, At(Ctrl1, 5)); // the row's IDLE level becomes High
+        Form->PageCtrl()->setCurrentIndex(1);
+        const auto idleLevel = [&](int w) {
+            return Doc().BankMgr().CurrentWform(w).Band(Ctrl1).RightMost()->AsCtrl()->Level;
+        };
+        QCOMPARE(idleLevel(0), CtlLevels::High);
+        Item("EditUndo")->trigger();
+        QVERIFY(TWformSnapshot(*Frame(wf)->Wform()) == fresh);
+        QCOMPARE(idleLevel(0), CtlLevels::High);
+        CheckScript();
+    }
+
     // Each kind of editor edit is one command: the Edit items name it, undo gives back the
     // project bytes of before, redo those of after.
     void editorEditsUndoFromTheEditMenu_data() {

@@ -7,6 +7,7 @@
 #include "FakePrompts.h"
 #include "MainForm.h"
 #include "SampleDesign.h"
+#include "WformDisplayMgrFrame.h"
 #include "WholeFile.h"
 
 #include <QAction>
@@ -283,13 +284,18 @@ private slots:
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
 
-        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(Doc().ProjectBytes() == before);
-        QTest::keyClick(Form.get(), Qt::Key_Y, Qt::ControlModifier);
-        QVERIFY(Doc().ProjectBytes() == after);
-        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(Doc().ProjectBytes() == after);
+        // From the window and from the editor that has the focus.
+        for (QWidget* target :
+             {static_cast<QWidget*>(Form.get()), static_cast<QWidget*>(Form->WformFrame(0))}) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(Doc().ProjectBytes() == before);
+            QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+            QVERIFY(Doc().ProjectBytes() == after);
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(Doc().ProjectBytes() == after);
+        }
     }
 
     // An undo step that fails is shown in the error box and the program goes on.
