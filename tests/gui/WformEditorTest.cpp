@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,6 @@ private slots:
         Frame = std::make_unique<TWformDisplayMgrFrame>(*Doc, 0);
         Frame->SetPrompts(Prompts.get());
         Frame->SetUndoStack(Undo.get());
-        Frame->SetBandRows(Doc->BandRows(0));
         Frame->SetTristatable(true);
         Frame->ShowWform();
         Frame->show();
