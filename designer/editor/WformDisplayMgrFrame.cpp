@@ -640,7 +640,9 @@ void TWformDisplayMgrFrame::CancelGesture() {
         WformReplaced();
         return;
     }
-    if (!Session_.Placing() && !Session_.Dragging()) {
+    // While the error dialog waits, its answer ends the gesture (the dialog itself takes the
+    // window's activation) and the edit stays open for its command.
+    if (Session_.AnswerPending() || (!Session_.Placing() && !Session_.Dragging())) {
         return;
     }
     Invalidate(Call([&] { return Session_.CancelGesture(); }));

@@ -9,6 +9,7 @@
 #include "TarvError.h"
 #include "WformPaintParams.h"
 
+#include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
@@ -55,6 +56,21 @@ const TPopupItem* FindItem(const std::vector<TPopupItem>& items, const std::stri
     }
     return nullptr;
 }
+
+// Prompts whose error dialog takes the activation from the editor's window while it is up, as the
+// real modal dialog does.
+class TActivatingPrompts : public TFakePrompts {
+public:
+    bool Activated = false; // the stand-in dialog became the active window
+
+    TErrAnswer ShowActPtError(const std::string& message, bool undoButton) override {
+        QDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        Activated = QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); }, 2000);
+        return TFakePrompts::ShowActPtError(message, undoButton);
+    }
+};
 
 } // namespace
 
@@ -344,24 +360,40 @@ private slots:
     }
 
     // A refused drag: onto another point of its band, or to a ninth position. The error dialog
-    // offers Undo, which puts the point back; Delete removes it.
+    // offers Undo, which puts the point back; Delete removes it, as one undo command also when
+    // the dialog took the activation from the editor's window.
     void DragRefused_data() {
         QTest::addColumn<bool>("full"); // eight positions, column 3 used by Ctrl0 as well
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("undo");
+        QTest::addColumn<bool>("activating");
         const QString onto = QString::fromLatin1(S::CannotMove);
         const QString ninth = QString::fromLatin1(S::TooManyStates);
-        QTest::newRow("onto a point, undo") << false << 5 << onto << true;
-        QTest::newRow("onto a point, delete") << false << 5 << onto << false;
-        QTest::newRow("ninth position, undo") << true << 9 << ninth << true;
-        QTest::newRow("ninth position, delete") << true << 9 << ninth << false;
+        QTest::newRow("onto a point, undo") << false << 5 << onto << true << false;
+        QTest::newRow("onto a point, delete") << false << 5 << onto << false << false;
+        QTest::newRow("ninth position, undo") << true << 9 << ninth << true << false;
+        QTest::newRow("ninth position, delete") << true << 9 << ninth << false << false;
+        QTest::newRow("onto a point, delete, window inactive")
+            << false << 5 << onto << false << true;
+        QTest::newRow("ninth position, delete, window inactive")
+            << true << 9 << ninth << false << true;
     }
     void DragRefused() {
         QFETCH(bool, full);
         QFETCH(int, to);
         QFETCH(QString, text);
         QFETCH(bool, undo);
+        QFETCH(bool, activating);
+        TActivatingPrompts* modal = nullptr;
+        if (activating) {
+            auto prompts = std::make_unique<TActivatingPrompts>();
+            modal = prompts.get();
+            Prompts = std::move(prompts);
+            Frame->SetPrompts(Prompts.get());
+            Frame->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Frame.get()));
+        }
         std::vector<std::pair<int, int>> points{{Ctrl1, 3}, {Ctrl1, 5}};
         for (const int column : {1, 2, 3, 4, 6, 7}) {
             if (full) {
@@ -375,6 +407,7 @@ private slots:
         QVERIFY2(PromptsDone(), Prompts->Report().c_str());
         QCOMPARE(QString::fromStdString(Prompts->TextsOf("ActPtError").at(0)), text);
         QVERIFY(Prompts->LastErrorUndo);
+        QVERIFY(modal == nullptr || modal->Activated);
         if (undo) {
             QCOMPARE(Columns(Wf(), Ctrl1), (std::vector<int>{0, 3, 5}));
             QVERIFY(Doc->ProjectBytes() == before);
