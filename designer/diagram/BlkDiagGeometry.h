@@ -97,6 +97,10 @@ inline constexpr int kSlavePins = 6;
 
 inline constexpr int kLabelPixelSize = 11;
 inline constexpr int kTitlePixelSize = 14;
+// A title too wide for the slave block at its size is drawn smaller, down to this size, so that
+// it shows whole with this much room at each side.
+inline constexpr int kMinTitlePixelSize = 7;
+inline constexpr int kTitleInset = 4;
 
 // ---- Colours (RGB) --------------------------------------------------------------------------
 

@@ -90,6 +90,16 @@ int TBlkDiagView::ClockLabelWidth() const {
            2 * kClockLabelMargin;
 }
 
+QFont TBlkDiagView::TitleFontFor(const QString& title) const {
+    QFont font = TitleFont_;
+    const int room = kSlaveTitle.Width - 2 * kTitleInset;
+    while (font.pixelSize() > kMinTitlePixelSize &&
+           QFontMetrics(font).horizontalAdvance(title) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
 TBlkDiagState TBlkDiagView::State() const {
     return DiagramStateOf(Doc_.Config(), ChipShown_, Doc_.ClockInternal(), ClockLabelWidth());
 }
@@ -179,8 +189,9 @@ void TBlkDiagView::paintEvent(QPaintEvent*) {
     // Slave block: title and the pin labels of the enabled lines.
     p.fillRect(ToQRect(kSlave), ToColor(kNavy));
     p.setPen(ToColor(kWhite));
-    p.setFont(TitleFont_);
-    p.drawText(ToQRect(kSlaveTitle), Qt::AlignCenter, Latin1(config.GetSlaveLabel()));
+    const QString title = Latin1(config.GetSlaveLabel());
+    p.setFont(TitleFontFor(title));
+    p.drawText(ToQRect(kSlaveTitle), Qt::AlignCenter, title);
     p.setFont(LabelFont_);
     for (int pin = 0; pin < kSlavePins; ++pin) {
         const auto i = static_cast<std::size_t>(pin);

@@ -42,6 +42,8 @@ protected:
 
 private:
     int ClockLabelWidth() const;
+    // The title font, smaller where `title` would not fit the slave block.
+    QFont TitleFontFor(const QString& title) const;
 
     const TDesignDoc& Doc_;
     bool ChipShown_ = false;

@@ -5,11 +5,15 @@
 #include "BlkDiagRender.h"
 #include "BlkDiagView.h"
 #include "DesignDoc.h"
+#include "NameText.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
+
+#include <algorithm>
+#include <string>
 
 namespace tarv::test {
 namespace {
@@ -264,6 +268,32 @@ private slots:
         QCOMPARE(lineAt(TSigGroup::Ctl, 5), Rgb(kGrey));
         QVERIFY(f.View.State().CtlPinShown[3]);
         QVERIFY(!f.View.State().CtlPinShown[4]);
+    }
+
+    // The longest slave title, in wide letters, is drawn whole inside the slave block: nothing
+    // of it beside the block, and its white text clear of the block's edges.
+    void slaveTitleFitsItsBlock() {
+        TFixture f(6);
+        f.Doc.CommitSlaveLabel("");
+        const QImage untitled = f.Image();
+        f.Doc.CommitSlaveLabel(std::string(kSlaveLabelMaxLen, 'W'));
+        QCOMPARE(f.Doc.Config().GetSlaveLabel().size(), kSlaveLabelMaxLen);
+        const QImage titled = f.Image();
+        int first = kViewWidth;
+        int last = -1;
+        for (int y = kSlaveTitle.Top; y < kSlaveTitle.Bottom(); ++y) {
+            for (int x = 0; x < kViewWidth; ++x) {
+                if (!kSlave.Contains(x, y)) {
+                    QVERIFY2(titled.pixel(x, y) == untitled.pixel(x, y),
+                             qPrintable(QStringLiteral("title drawn at %1,%2").arg(x).arg(y)));
+                } else if (titled.pixelColor(x, y) == Rgb(kWhite)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        QVERIFY2(last >= 0, "no title drawn");
+        QVERIFY2(first > kSlave.Left + 1 && last < kSlave.Right() - 2, "title cut at the edges");
     }
 
     // The clock line: purple half line without a head, three quarters with one when the clock
