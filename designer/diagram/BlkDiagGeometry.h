@@ -88,7 +88,8 @@ inline constexpr TRect kIntReadyLabel{kFifoFlagLabel.Left, kFifoFlagLabel.Bottom
 // Slave block: the title at the top, the pin labels beside the RDY and CTL slots.
 inline constexpr TRect kSlaveTitle{kSlave.Left, kSlave.Top + 8, kSlave.Width, 20};
 inline constexpr int kPinLabelInset = 4;
-inline constexpr int kPinLabelW = 80;
+// Room for the longest RDY name (8 characters) in the widest letter.
+inline constexpr int kPinLabelW = 96;
 constexpr TRect PinLabelRect(TSigGroup group, int pin) {
     const TRect slot = SlotRect(group, pin);
     return {kSlave.Left + kPinLabelInset, slot.Top, kPinLabelW, kSlotHeight};

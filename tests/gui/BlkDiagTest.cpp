@@ -296,6 +296,35 @@ private slots:
         QVERIFY2(first > kSlave.Left + 1 && last < kSlave.Right() - 2, "title cut at the edges");
     }
 
+    // The longest name a label can show, in the widest Latin-1 letter, fits the label (a name
+    // is cut at its label's edge, and the label is what a click finds).
+    void namesFitTheirLabels_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maxLen");
+        const auto w = [](const TRect& r) { return r.Width; };
+        QTest::newRow("slave RDY pin")
+            << w(PinLabelRect(TSigGroup::Rdy, 0)) << static_cast<int>(kRdyNameMaxLen);
+        QTest::newRow("slave CTL pin")
+            << w(PinLabelRect(TSigGroup::Ctl, 0)) << static_cast<int>(kCtlNameMaxLen);
+        QTest::newRow("FIFO flag") << w(kFifoFlagLabel) << static_cast<int>(kRdyNameMaxLen);
+        QTest::newRow("internal ready") << w(kIntReadyLabel) << static_cast<int>(kRdyNameMaxLen);
+    }
+    void namesFitTheirLabels() {
+        QFETCH(int, width);
+        QFETCH(int, maxLen);
+        TFixture f(6);
+        QFont font = f.View.font();
+        font.setPixelSize(kLabelPixelSize);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            if (c < 0x7F || c >= 0xA0) {
+                widest = std::max(widest, metrics.horizontalAdvance(QString(maxLen, QChar(c))));
+            }
+        }
+        QVERIFY2(widest <= width, qPrintable(QStringLiteral("%1 px of name").arg(widest)));
+    }
+
     // The clock line: purple half line without a head, three quarters with one when the clock
     // is driven out, and the external clock's red line with its head's tip at x 34.
     void clockLine() {
