@@ -31,10 +31,11 @@ QString Latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void PrepareText(QStaticText& text, const std::string& s, const QFont& font) {
+// The text is laid out at its first paint, with the painter's font: the editors of the hidden
+// tabs do no text layout at start-up.
+void SetStaticText(QStaticText& text, const std::string& s) {
     text.setText(Latin1(s));
     text.setTextFormat(Qt::PlainText);
-    text.prepare(QTransform(), font);
 }
 
 // A band row's rectangle with the decision pictures that reach one pixel below it.
@@ -122,12 +123,11 @@ TWformDisplayMgrFrame::TWformDisplayMgrFrame(TDesignDoc& doc, int wformIndex, QW
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const TWformPaintParams& pp = TWformPaintParams::Get();
     for (int band = 0; band < BandCount; ++band) {
         TWformBandRow& row = BandRows_[static_cast<std::size_t>(band)];
         row.Band_ = band;
         row.Label_ = G::DefaultBandLabel(band);
-        PrepareText(row.LabelText_, row.Label_, pp.LabelFont);
+        SetStaticText(row.LabelText_, row.Label_);
     }
     SetBankLabel(BankCaption(0));
     try {
@@ -260,13 +260,13 @@ void TWformDisplayMgrFrame::SetBandLabel(int band, std::string text) {
     TWformBandRow& row = BandRows_[static_cast<std::size_t>(band)];
     Session_.SetBandName(band, text);
     row.Label_ = std::move(text);
-    PrepareText(row.LabelText_, row.Label_, TWformPaintParams::Get().LabelFont);
+    SetStaticText(row.LabelText_, row.Label_);
     update(BandLabelRect(band));
 }
 
 void TWformDisplayMgrFrame::SetBankLabel(std::string text) {
     BankLabel_ = std::move(text);
-    PrepareText(BankLabelText_, BankLabel_, TWformPaintParams::Get().BoldFont);
+    SetStaticText(BankLabelText_, BankLabel_);
     update(ToQRect(G::BankLabel));
 }
 
