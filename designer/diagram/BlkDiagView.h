@@ -5,6 +5,7 @@
 // painting uses; a click that opens a dialog is passed to the main window as a command.
 
 #include "BlkDiagGeometry.h"
+#include "HintTime.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ public:
     blkdiag::TBlkDiagState State() const;
 
     // How long a hint stays up.
-    static constexpr int kHintMs = 5000;
+    static constexpr int kHintMs = kHintShowMs;
 
     QSize sizeHint() const override;
 

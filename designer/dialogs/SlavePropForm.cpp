@@ -2,6 +2,7 @@
 
 #include "ConfigDialogParts.h"
 #include "DialogParts.h"
+#include "HintTime.h"
 #include "NameText.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ TSlavePropForm::TSlavePropForm(QWidget* parent) : QDialog(parent, kClosableConfi
     auto* label = PlainLabel(QStringLiteral("Label"), QStringLiteral("Label1"), this);
     DevLabelEdit = NameEdit(kMaxLen, QStringLiteral("DevLabelEdit"), this);
     DevLabelEdit->setToolTip(QStringLiteral("Device Label"));
+    DevLabelEdit->setToolTipDuration(kHintShowMs);
     label->setBuddy(DevLabelEdit);
     row->addWidget(label);
     row->addWidget(DevLabelEdit, 1);

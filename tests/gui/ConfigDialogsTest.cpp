@@ -467,6 +467,7 @@ private slots:
         QCOMPARE(Must<QLabel>(form, "Label1").text(), QStringLiteral("Label"));
         auto& edit = Must<QLineEdit>(form, "DevLabelEdit");
         QCOMPARE(edit.toolTip(), QStringLiteral("Device Label"));
+        QCOMPARE(edit.toolTipDuration(), 5000);
         QCOMPARE(edit.text(), QStringLiteral("Un-named"));
         QVERIFY(Child<QPushButton>(form, "CancelBtn") == nullptr);
         Retype(edit, QString());
