@@ -1,6 +1,7 @@
 #include "WformDisplayMgrFrame.h"
 
 #include "CmdWformEdit.h"
+#include "HintTime.h"
 #include "StateEdit.h"
 #include "TarvError.h"
 #include "WformPaintParams.h"
@@ -123,6 +124,7 @@ TWformDisplayMgrFrame::TWformDisplayMgrFrame(TDesignDoc& doc, int wformIndex, QW
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setToolTipDuration(kHintShowMs); // the state panels' hints
     for (int band = 0; band < BandCount; ++band) {
         TWformBandRow& row = BandRows_[static_cast<std::size_t>(band)];
         row.Band_ = band;
@@ -678,7 +680,7 @@ bool TWformDisplayMgrFrame::event(QEvent* event) {
         if (hit.Kind == THitKind::StatePanel && hit.Panel != nullptr && !Stale_ &&
             !hit.Panel->Hint.empty()) {
             QToolTip::showText(help->globalPos(), Latin1(hit.Panel->Hint), this,
-                               ToQRect(G::PanelRect(*hit.Panel)));
+                               ToQRect(G::PanelRect(*hit.Panel)), toolTipDuration());
         } else {
             QToolTip::hideText();
             event->ignore();

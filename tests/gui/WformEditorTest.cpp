@@ -602,6 +602,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, s1, Frame->mapToGlobal(s1));
         QCoreApplication::sendEvent(Frame.get(), &help);
         QCOMPARE(QToolTip::text(), QStringLiteral("3 cycles"));
+        QCOMPARE(Frame->toolTipDuration(), 5000); // the program's hint time
         Prompts->ExpectStateProps([](const TStatePropsEdit& edit, const TInterfaceConfig&) {
             TStatePropsEdit out = edit;
             out.IntTrigger = true;
