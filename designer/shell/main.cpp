@@ -5,11 +5,11 @@
 #include "DesignerApp.h"
 #include "DialogPrompts.h"
 #include "MainForm.h"
+#include "ProgramIcon.h"
 #include "Version.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -46,14 +46,6 @@ protected:
         return false;
     }
 };
-
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/tarv-designer-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
 
 // --version and --help are answered before anything needs a display. Returns the exit code, or
 // -1 to go on.
@@ -138,7 +130,7 @@ int RunDesigner(int argc, char** argv) {
     form.show();
     // The icon follows the first paint: the first image read starts the image-format plug-ins,
     // which costs more than building the whole window.
-    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(tarv::ProgramIcon()); });
     const int code = app.exec();
     app.SetErrorPrompts(nullptr);
     return code;
