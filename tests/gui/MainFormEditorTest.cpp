@@ -5,13 +5,13 @@
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
+#include "MainFormFixture.h"
 #include "SampleDesign.h"
 #include "WformDisplayMgrFrame.h"
 #include "WholeFile.h"
 
 #include <QAction>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -36,27 +36,11 @@ QPoint AtState(int column) {
 
 } // namespace
 
-class TMainFormEditorTest : public QObject {
+class TMainFormEditorTest : public QObject, private TMainFormFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir Scratch;
-    fs::path Dir;
-    std::unique_ptr<TFakePrompts> Prompts;
-    std::unique_ptr<TMainForm> Form;
-
-    TDesignerApp& App() { return *static_cast<TDesignerApp*>(QCoreApplication::instance()); }
-    TDesignDoc& Doc() { return Form->Doc(); }
     TWformDisplayMgrFrame* Frame(int wf) const { return Form->WformFrame(wf); }
-
-    QAction* Item(const char* name) const {
-        auto* action = Form->findChild<QAction*>(QString::fromLatin1(name));
-        if (action == nullptr) {
-            qFatal("no menu item %s", name);
-        }
-        return action;
-    }
-    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
 
     // Every editor shows its waveform of the current bank with the bank's caption.
     void CheckBound() {
@@ -100,20 +84,11 @@ private:
 
 private slots:
     void init() {
-        QVERIFY(Scratch.isValid());
-        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Prompts = std::make_unique<TFakePrompts>();
-        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
-        App().SetErrorPrompts(Prompts.get());
+        QVERIFY(BeginTest());
+        MakeForm();
     }
 
-    void cleanup() {
-        App().SetErrorPrompts(nullptr);
-        Form.reset();
-        Prompts.reset();
-    }
+    void cleanup() { EndTest(); }
 
     // One editor per waveform tab, at (0, 4) of its sheet, showing the current bank: at the
     // start, after Open, a bank chosen, Clear, Copy and their undo.

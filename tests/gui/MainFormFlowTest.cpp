@@ -6,6 +6,7 @@
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
+#include "MainFormFixture.h"
 #include "ModalDriver.h"
 #include "Tarvc.h"
 #include "WformDisplayMgrFrame.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -47,53 +47,20 @@ bool Tarvc(std::vector<std::string> args) {
 
 } // namespace
 
-class TMainFormFlowTest : public QObject {
+class TMainFormFlowTest : public QObject, private TMainFormFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir Scratch;
-    fs::path Dir;
-    std::unique_ptr<TFakePrompts> Prompts;
-    std::unique_ptr<TMainForm> Form;
-
-    QAction* Item(const char* name) const {
-        auto* action = Form->findChild<QAction*>(QString::fromLatin1(name));
-        if (action == nullptr) {
-            qFatal("no menu item %s", name);
-        }
-        return action;
-    }
-    QAction* PlugInItem(const char* caption) const {
-        for (QAction* item : Form->PlugInMenuItems()) {
-            if (item->text() == QLatin1String(caption)) {
-                return item;
-            }
-        }
-        qFatal("no plug-in item %s", caption);
-    }
-    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(Form->WformFrame(FifoRead), button, {}, at);
     }
 
 private slots:
-    void init() {
-        QVERIFY(Scratch.isValid());
-        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Prompts = std::make_unique<TFakePrompts>();
-    }
-    void cleanup() {
-        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(nullptr);
-        Form.reset();
-        Prompts.reset();
-    }
+    void init() { QVERIFY(BeginTest()); }
+    void cleanup() { EndTest(); }
 
     void drawExportAndUndo() {
-        Form = std::make_unique<TMainForm>(
-            TMainFormOptions{{(Dir / "none.tvp").string()}, TARV_BIN_DIR}, Prompts.get());
-        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(Prompts.get());
+        MakeForm({(Dir / "none.tvp").string()}, TARV_BIN_DIR);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
 

@@ -6,6 +6,7 @@
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
+#include "MainFormFixture.h"
 #include "ModalDriver.h"
 #include "SampleDesign.h"
 #include "Tarvc.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -75,50 +75,24 @@ TTestPlugInRun LastRunOf(const fs::path& path) {
 
 } // namespace
 
-class TMainFormPlugInTest : public QObject {
+class TMainFormPlugInTest : public QObject, private TMainFormFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir Scratch;
-    fs::path Dir;
-    std::unique_ptr<TFakePrompts> Prompts;
-    std::unique_ptr<TMainForm> Form;
-
     // A window of the program folder that holds the built plug-ins, started with `project`.
     void Start(const fs::path& project) {
-        Form = std::make_unique<TMainForm>(TMainFormOptions{{project.string()}, TARV_BIN_DIR},
-                                           Prompts.get());
-        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(Prompts.get());
+        MakeForm({project.string()}, TARV_BIN_DIR);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
-    QAction* PlugInItem(const char* caption) const {
-        for (QAction* item : Form->PlugInMenuItems()) {
-            if (item->text() == QLatin1String(caption)) {
-                return item;
-            }
-        }
-        qFatal("no plug-in item %s", caption);
-    }
-    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
 
 private slots:
-    void init() {
-        QVERIFY(Scratch.isValid());
-        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Prompts = std::make_unique<TFakePrompts>();
-    }
-    void cleanup() {
-        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(nullptr);
-        Form.reset();
-        Prompts.reset();
-    }
+    void init() { QVERIFY(BeginTest()); }
+    void cleanup() { EndTest(); }
 
     // Both plug-ins of the program folder, in name order, at the end of the Tools menu.
     void plugInsBecomeToolsItems() {
-        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, TARV_BIN_DIR}, Prompts.get());
+        MakeForm({}, TARV_BIN_DIR);
         QCOMPARE(Form->PlugInMgr().Count(), 2);
         const auto& items = Form->PlugInMenuItems();
         QCOMPARE(items.size(), std::size_t(2));
@@ -133,7 +107,7 @@ private slots:
                                   items[0], items[1]}));
 
         // A program folder without plug-ins gives no items.
-        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
+        MakeForm();
         QVERIFY(Form->PlugInMenuItems().empty());
     }
 
@@ -146,9 +120,7 @@ private slots:
         fs::copy_file(TARV_TEST_PLUGIN_EXPORT, plugIns / "a.so");
         fs::copy_file(TARV_TEST_PLUGIN_NO_EXPORTS, plugIns / "b.so");
         fs::copy_file(TARV_TEST_PLUGIN_IMPORT, plugIns / "c.so");
-        Form = std::make_unique<TMainForm>(
-            TMainFormOptions{{(Dir / "none.tvp").string()}, Dir.string()}, Prompts.get());
-        static_cast<TDesignerApp*>(QCoreApplication::instance())->SetErrorPrompts(Prompts.get());
+        MakeForm({(Dir / "none.tvp").string()});
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         const auto& items = Form->PlugInMenuItems();

@@ -5,6 +5,7 @@
 #include "BlkDiagRender.h"
 #include "DesignerApp.h"
 #include "FakePrompts.h"
+#include "MainFormFixture.h"
 #include "SampleDesign.h"
 #include "WholeFile.h"
 
@@ -19,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -48,32 +48,10 @@ TChipSelection ChipItem(int index) {
 
 } // namespace
 
-class TMainFormTest : public QObject {
+class TMainFormTest : public QObject, private TMainFormFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir Scratch;
-    fs::path Dir;
-    std::unique_ptr<TFakePrompts> Prompts;
-    std::unique_ptr<TMainForm> Form;
-
-    TDesignerApp& App() { return *static_cast<TDesignerApp*>(QCoreApplication::instance()); }
-
-    // A new window whose program folder is a fresh scratch folder, started with `args`.
-    void MakeForm(std::vector<std::string> args = {}) {
-        Form.reset();
-        Form = std::make_unique<TMainForm>(TMainFormOptions{std::move(args), Dir.string()},
-                                           Prompts.get());
-        App().SetErrorPrompts(Prompts.get());
-    }
-
-    QAction* Item(const char* name) const {
-        auto* action = Form->findChild<QAction*>(QString::fromLatin1(name));
-        if (action == nullptr) {
-            qFatal("no menu item %s", name);
-        }
-        return action;
-    }
     QMenu* Menu(const char* name) const {
         auto* menu = Form->findChild<QMenu*>(QString::fromLatin1(name));
         if (menu == nullptr) {
@@ -102,7 +80,6 @@ private:
         QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
         QCoreApplication::processEvents();
     }
-    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
     // The clock label's text, and the colour drawn at its top left corner.
     QString ClockText() const { return QString::fromStdString(Form->Doc().ClockLabel()); }
     QColor ClockLabelBackground() const {
@@ -112,19 +89,11 @@ private:
 
 private slots:
     void init() {
-        QVERIFY(Scratch.isValid());
-        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Prompts = std::make_unique<TFakePrompts>();
+        QVERIFY(BeginTest());
         MakeForm();
     }
 
-    void cleanup() {
-        App().SetErrorPrompts(nullptr);
-        Form.reset();
-        Prompts.reset();
-    }
+    void cleanup() { EndTest(); }
 
     void menusHoldTheirItems() {
         QCOMPARE(Form->menuBar()->actions().size(), 4); // File, Edit, Tools, Help
