@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <type_traits>
+#include <utility>
 
 namespace tarv {
 namespace {
@@ -108,6 +109,45 @@ template <typename Handler> void TMainForm::OnTriggered(QAction* item, Handler h
             }
         });
     });
+}
+
+template <typename Step> auto TMainForm::RecordIdleCopy(Step step) {
+    const int bank = Doc_.BankMgr().GetCurrentBank();
+    std::array<TWformSnapshot, WformsPerBank> before;
+    for (int wf = 0; wf < WformsPerBank; ++wf) {
+        before[static_cast<std::size_t>(wf)].Take(Doc_.BankMgr().Wform(bank, wf));
+    }
+    bool recorded = false;
+    const auto record = [&] {
+        if (std::exchange(recorded, true) || Doc_.BankMgr().GetCurrentBank() != bank) {
+            return;
+        }
+        std::vector<TCmdWformEdit::TEntry> changed;
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            TWformSnapshot after(Doc_.BankMgr().Wform(bank, wf));
+            TWformSnapshot& was = before[static_cast<std::size_t>(wf)];
+            if (!(after == was)) {
+                changed.push_back({wf, std::move(was), std::move(after)});
+            }
+        }
+        if (!changed.empty()) {
+            UndoStack_.push(TCmdWformEdit::IdleCopy(Doc_, bank, std::move(changed)));
+        }
+    };
+    // What the step changed is recorded also when it fails afterwards (a Save that cannot write).
+    try {
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            record();
+        } else {
+            auto result = step();
+            record();
+            return result;
+        }
+    } catch (...) {
+        record();
+        throw;
+    }
 }
 
 // ---- Construction -----------------------------------------------------------------------------
@@ -406,7 +446,7 @@ void TMainForm::OnActiveTabChanged(const TDesignDoc&) {
 
 void TMainForm::OnPageChanged(int index) {
     if (!SyncingPage_) {
-        Doc_.SetActiveTab(index);
+        RecordIdleCopy([&] { Doc_.SetActiveTab(index); });
     }
 }
 
@@ -552,7 +592,7 @@ void TMainForm::FileOpenClick() {
 }
 
 void TMainForm::FileSaveClick() {
-    if (!Doc_.Save()) {
+    if (!RecordIdleCopy([&] { return Doc_.Save(); })) {
         FileSaveAsClick();
     }
 }
@@ -774,7 +814,7 @@ void TMainForm::RunPlugIn(CTARVPlugInEntry& entry) {
     // The plug-in may parent its own dialogs to the main window.
     void* owner = static_cast<QWidget*>(this);
     if (!entry.IsImport()) {
-        const TCompileResult compiled = Doc_.CompileImage();
+        const TCompileResult compiled = RecordIdleCopy([&] { return Doc_.CompileImage(); });
         if (!compiled.Ok()) {
             Prompts().ShowIdleError(compiled.Message);
             return;

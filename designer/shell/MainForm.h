@@ -163,6 +163,10 @@ private:
     // Runs `edit` on waveform `wf` of the current bank; when it changed the waveform, the change
     // goes on the undo stack as one command named `text`.
     template <typename Edit> void RecordWformEdit(int wf, const char* text, Edit edit);
+    // Runs `step`, which may give the IDLE levels of a tab to the other waveforms of the current
+    // bank (leaving a tab, Save, an export); the waveforms it changed go on the undo stack, joined
+    // to the command before when that one is about the same bank.
+    template <typename Step> auto RecordIdleCopy(Step step);
     // Before the command at `index` of the undo stack is undone or redone: its bank is shown
     // when it is enabled, so that the user sees what changes.
     void ShowBankOfCommand(int index);

@@ -235,21 +235,31 @@ private slots:
         CheckScript();
     }
 
-    // Leaving a tab gives its IDLE levels to the other waveforms, which no command records: an
-    // undo then puts back its own waveform only.
+    // Leaving a tab gives its IDLE levels to the other waveforms; the edit that changed them
+    // takes those changes in: its undo gives back the project bytes of before, with the other
+    // waveforms' levels as they were, and its redo those of after the tab was left.
     void undoAfterTheIdlePropagation() {
         constexpr int wf = 2;
         ShowTab(wf + 1);
-        const TWformSnapshot fresh(*Frame(wf)->Wform());
+        const TBytes before = Doc().ProjectBytes();
         Click(wf, At(Ctrl1, 5)); // the row's IDLE level becomes High
         Form->PageCtrl()->setCurrentIndex(1);
+        const TBytes left = Doc().ProjectBytes();
         const auto idleLevel = [&](int w) {
             return Doc().BankMgr().CurrentWform(w).Band(Ctrl1).RightMost()->AsCtrl()->Level;
         };
         QCOMPARE(idleLevel(0), CtlLevels::High);
+        QCOMPARE(Form->UndoStack().count(), 1);
+        QCOMPARE(Item("EditUndo")->text(), QStringLiteral("Undo Place Action Point"));
+
         Item("EditUndo")->trigger();
-        QVERIFY(TWformSnapshot(*Frame(wf)->Wform()) == fresh);
-        QCOMPARE(idleLevel(0), CtlLevels::High);
+        QVERIFY(Doc().ProjectBytes() == before);
+        QCOMPARE(idleLevel(0), CtlLevels::Low);
+        Item("EditRedo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == left);
+        // Coming back records nothing more.
+        Form->PageCtrl()->setCurrentIndex(wf + 1);
+        QCOMPARE(Form->UndoStack().count(), 1);
         CheckScript();
     }
 

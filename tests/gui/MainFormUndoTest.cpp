@@ -224,6 +224,81 @@ private slots:
         QVERIFY(Doc().ProjectBytes() == oneBank);
     }
 
+    // Leaving the tab and Save give the cleared waveform's IDLE levels to the other three; the
+    // Clear command takes those changes in, so its undo gives back the bytes of before the clear
+    // and no waveform keeps levels of the cleared one.
+    void idleLevelsGoWithTheCommand_data() {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("leave the tab") << "leave";
+        QTest::newRow("save") << "save";
+    }
+    void idleLevelsGoWithTheCommand() {
+        QFETCH(QString, then);
+        OpenSample();
+        Form->PageCtrl()->setCurrentIndex(3);
+        const TBytes before = Doc().ProjectBytes();
+        Item("ClearWaveformItem")->trigger();
+        const TBytes cleared = Doc().ProjectBytes();
+        if (then == "leave") {
+            Form->PageCtrl()->setCurrentIndex(1);
+        } else {
+            Item("FileSave")->trigger();
+        }
+        const TBytes propagated = Doc().ProjectBytes();
+        QVERIFY(propagated != cleared); // the other waveforms took the cleared one's levels
+        QCOMPARE(Form->UndoStack().count(), 1);
+        QCOMPARE(Item("EditUndo")->text(), QStringLiteral("Undo Clear Waveform"));
+
+        Item("EditUndo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == before);
+        Item("EditRedo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == propagated);
+        Item("EditUndo")->trigger();
+        // The waveforms agree on IDLE again: leaving and saving change nothing.
+        Form->PageCtrl()->setCurrentIndex(2);
+        Item("FileSave")->trigger();
+        QVERIFY(Doc().ProjectBytes() == before);
+        QCOMPARE(Form->UndoStack().count(), 1);
+        QVERIFY(Item("EditRedo")->isEnabled());
+        CheckScript();
+    }
+
+    // With nothing recorded before (a file whose waveforms disagree on IDLE, or the edit of
+    // another bank before), the levels given away are a command of their own.
+    void idleCopyOnItsOwn() {
+        TDesignDoc source;
+        BuildSampleDesign(source, {.Banks = 3});
+        source.SelectBank(2);
+        source.SetActiveTab(1);
+        TCtrlActPt& idlePoint =
+            *source.BankMgr().CurrentWform(0).Band(FirstCtrlBand).RightMost()->AsCtrl();
+        idlePoint.Level = idlePoint.Level == CtlLevels::High ? CtlLevels::Low : CtlLevels::High;
+        const TBytes disagreeing = source.ProjectBytes();
+        WriteWholeFile(Dir / "p.tvp", std::string(disagreeing.begin(), disagreeing.end()));
+        Doc().Open((Dir / "p.tvp").string());
+        QCOMPARE(Doc().ActiveTab(), 1);
+        const TBytes before = Doc().ProjectBytes();
+
+        Form->PageCtrl()->setCurrentIndex(2);
+        QVERIFY(Doc().ProjectBytes() != before);
+        QCOMPARE(Form->UndoStack().count(), 1);
+        QCOMPARE(Item("EditUndo")->text(), QStringLiteral("Undo Copy IDLE Levels"));
+        Item("EditUndo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == before);
+
+        // An edit of another bank takes in no copy of this one.
+        Item("AuxBank")->trigger();
+        Item("ClearWaveformItem")->trigger();
+        Item("Bank3")->trigger();
+        const TBytes otherBank = Doc().ProjectBytes();
+        Form->PageCtrl()->setCurrentIndex(3);
+        QCOMPARE(Form->UndoStack().count(), 2);
+        QCOMPARE(Item("EditUndo")->text(), QStringLiteral("Undo Copy IDLE Levels"));
+        Item("EditUndo")->trigger();
+        QVERIFY(Doc().ProjectBytes() == otherBank);
+        QCOMPARE(Item("EditUndo")->text(), QStringLiteral("Undo Clear Waveform"));
+    }
+
     // New, Open and an import replace the design: nothing recorded before can be undone.
     void replacingTheDesignClearsTheStack_data() {
         QTest::addColumn<QString>("how");
