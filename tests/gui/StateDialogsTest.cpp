@@ -540,6 +540,9 @@ private slots:
         QTest::newRow("delete after a drag") << true << "DeleteBtn" << del;
         QTest::newRow("delete after placing") << false << "DeleteBtn" << del;
         QTest::newRow("escape") << true << "" << del;
+        // Enter answers with the default button: Undo when it is offered.
+        QTest::newRow("enter after a drag") << true << "enter" << undo;
+        QTest::newRow("enter after placing") << false << "enter" << del;
     }
 
     void errorDialog() {
@@ -547,6 +550,11 @@ private slots:
         QFETCH(QString, close);
         QFETCH(int, answer);
         TErrDisplayForm form(&Owner);
+        // The dialog is used again: it was last shown the other way.
+        form.Load("Too Many States.", !undoOffered);
+        form.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.done(QDialog::Rejected);
         QCOMPARE(form.windowTitle(), QStringLiteral("Error"));
         const Qt::WindowFlags flags = form.windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
@@ -573,6 +581,9 @@ private slots:
         Snap(form, undoOffered ? "ErrDisplayFormUndo" : "ErrDisplayForm");
         if (close.isEmpty()) {
             QTest::keyClick(&form, Qt::Key_Escape);
+        } else if (close == "enter") {
+            QVERIFY(undoOffered ? undo->isDefault() && !del->isDefault() : del->isDefault());
+            QTest::keyClick(&form, Qt::Key_Return);
         } else {
             QTest::mouseClick(Child<QPushButton>(form, qPrintable(close)), Qt::LeftButton);
         }
