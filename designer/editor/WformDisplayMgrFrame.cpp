@@ -594,8 +594,10 @@ void TWformDisplayMgrFrame::EditDecision(TStatusActPt& pt) {
     TStatSpecEdit edit;
     edit.SetTermLists(rdy);
     edit.Show(pt, rdy);
-    const QPoint at = mapToGlobal(QPoint(G::DecisionDialogAt.X, G::DecisionDialogAt.Y));
-    const std::optional<TStatSpecValues> values = Prompts_->EditDecision(edit, {at.x(), at.y()});
+    // The Status row's place in the editor, taken as a place on the screen: the dialog opens
+    // there wherever the main window stands.
+    const TScreenPos at{G::DecisionDialogAt.X, G::DecisionDialogAt.Y};
+    const std::optional<TStatSpecValues> values = Prompts_->EditDecision(edit, at);
     CatchUp();
     if (!values || Stale_) {
         return;

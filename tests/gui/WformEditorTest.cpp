@@ -257,9 +257,11 @@ private slots:
         QVERIFY(Doc->ProjectBytes() == before);
     }
 
-    // Placing a decision point opens the decision dialog below the Status row with both branches
-    // on the state it begins; OK stores the terms. Place and dialog are one command.
+    // Placing a decision point opens the decision dialog at its fixed place on the screen with
+    // both branches on the state it begins; OK stores the terms. Place and dialog are one command.
     void PlaceDecisionPointOpensDialog() {
+        Frame->move(150, 100);
+        QTRY_VERIFY(Frame->mapToGlobal(QPoint(0, 0)).x() >= 150);
         Start({{Ctrl0, 2}});
         int shownBranch = -1;
         Prompts->ExpectDecision([&](const TStatSpecEdit& edit) {
@@ -271,9 +273,10 @@ private slots:
         });
         Click(At(StatusBand, 4));
         QVERIFY2(PromptsDone(), Prompts->Report().c_str());
-        const QPoint at = Frame->mapToGlobal(QPoint(G::DecisionDialogAt.X, G::DecisionDialogAt.Y));
-        QCOMPARE(Prompts->LastDecisionAt.X, at.x());
-        QCOMPARE(Prompts->LastDecisionAt.Y, at.y());
+        // At the screen position of the Status row's Left + 280, Top + 220, wherever the editor
+        // stands on the screen.
+        QCOMPARE(Prompts->LastDecisionAt.X, 56 + 280);
+        QCOMPARE(Prompts->LastDecisionAt.Y, 123 + 220);
         const TStatusActPt* decision = Wf().Band(StatusBand).FindAt(ApLeft(4))->AsStatus();
         QVERIFY(decision != nullptr);
         QCOMPARE(shownBranch, 2); // s0, s1 (col 2), s2 (col 4)
