@@ -361,8 +361,10 @@ void TDesignDoc::ShowWform(int wf) {
         if ((rows & (1u << band)) == 0) {
             continue;
         }
-        // Drawing a shown control band sets its points' output bits; then the points of every
-        // shown band are shown.
+        // Drawing a shown band puts its points in horizontal order (the order the project file
+        // keeps) and sets a control band's output bits; then the points of every shown band are
+        // shown.
+        wform.Band(band).SortByLeft();
         wform.UpdateOutputBits(band);
         for (const auto& pt : wform.Band(band).ActPts()) {
             pt->Visible = true;

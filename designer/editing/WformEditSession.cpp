@@ -334,10 +334,11 @@ TEditOutcome TWformEditSession::Release(int x) {
 }
 
 void TWformEditSession::Redrawn(const TEditOutcome& out) {
-    // Drawing a control band sets its points' output bits from their levels.
-    for (int band = FirstCtrlBand; band < BandCount; ++band) {
+    // Drawing a band puts its list in horizontal order (the order the project file keeps) and
+    // sets a control band's output bits from the levels drawn.
+    for (int band = 0; band < BandCount; ++band) {
         if ((out.RedrawBands & BandBit(band)) != 0) {
-            Wform_->UpdateOutputBits(band);
+            RedrawBand(*Wform_, band, Levels_);
         }
     }
 }

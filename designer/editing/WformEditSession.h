@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandLevels.h"
 #include "ClockMarks.h"
 #include "EditorGeometry.h"
 #include "Wform.h"
@@ -207,6 +208,7 @@ private:
     // code before; Undo gives it back.
     TActPt* UndoDataPt_ = nullptr;
     std::uint8_t UndoDataCode_ = 0;
+    TBandLevels Levels_; // scratch of the model's part of a band redraw
 };
 
 } // namespace tarv

@@ -184,6 +184,36 @@ TEST(DesignDoc, ShowingAWaveformSetsTheOutputBitsOfItsShownControlBands) {
     }
 }
 
+// Drawing a shown band also puts its points in horizontal order, the order the project file keeps
+// them in; the band of a hidden row stays in the order its points came in.
+TEST(DesignDoc, ShowingAWaveformPutsTheBandsOfItsShownRowsInOrder) {
+    TDesignDoc doc;
+    doc.FirstShow();
+    TChipSelection chip;
+    chip.SetChipIndex(3); // "VN RYN2 (56 pin)": CTL0..CTL2 only
+    doc.CommitChipDialog(chip);
+    TWform& wform = doc.BankMgr().Wform(0, 0);
+    for (const int band : {FirstCtrlBand, FirstCtrlBand + 3}) {
+        for (const int column : {6, 3}) {
+            std::unique_ptr<TActPt> pt = MakeActPt(band);
+            pt->Left = ApLeft(column);
+            wform.AddActPt(std::move(pt));
+        }
+    }
+    doc.ShowBank(0, BankCaption(0));
+    const TProjectData saved = ParseProjectFile(doc.ProjectBytes());
+    const auto columns = [&saved](int band) {
+        std::vector<int> out;
+        for (const TActionPoint& rec :
+             saved.Banks.Wforms[0].Bands[static_cast<std::size_t>(band)]) {
+            out.push_back(ActPtColumn(rec.Left));
+        }
+        return out;
+    };
+    EXPECT_EQ(columns(FirstCtrlBand), (std::vector<int>{0, 3, 6}));
+    EXPECT_EQ(columns(FirstCtrlBand + 3), (std::vector<int>{0, 6, 3}));
+}
+
 // The editors' clock word: bit 0 internal, byte 1 the inverted flag, bits 16..31 the MHz.
 TEST(DesignDoc, TheClockWordCarriesSourceInversionAndFrequency) {
     struct TCase {

@@ -261,6 +261,30 @@ TEST_F(EditSession, NewPointTakesItsValueFromTheBandsRightMostPoint) {
     }
 }
 
+// Redrawing a band puts its list in horizontal order, the order a project file keeps its points
+// in: points placed or dragged out of order are stored from left to right.
+TEST_F(EditSession, RedrawnBandsKeepTheirPointsInHorizontalOrder) {
+    Start();
+    const auto listed = [this](int band) {
+        std::vector<int> out;
+        for (const auto& pt : wf.Band(band).ActPts()) {
+            out.push_back(pt->Column());
+        }
+        return out;
+    };
+    Place(Ctrl0, 6);
+    Place(Ctrl0, 3);
+    EXPECT_EQ(listed(Ctrl0), (std::vector<int>{0, 3, 6}));
+    Place(AddrBand, 4);
+    Place(AddrBand, 2);
+    EXPECT_EQ(listed(AddrBand), (std::vector<int>{2, 4}));
+    Place(StatusBand, 5);
+    Place(StatusBand, 1);
+    EXPECT_EQ(listed(StatusBand), (std::vector<int>{1, 5}));
+    Drag(*At(Ctrl0, 6), 1);
+    EXPECT_EQ(listed(Ctrl0), (std::vector<int>{0, 1, 3}));
+}
+
 TEST_F(EditSession, PressOnABandRowStartsPlacingAndMovesSnapToColumns) {
     Start({{Ctrl0, 2}});
     const auto before = Bytes();
