@@ -572,8 +572,10 @@ void TWformDisplayMgrFrame::RunMenu(TWformMenu menu, QPoint globalPos) {
     }
     const std::optional<std::size_t> chosen = Prompts_->PopupMenu(
         std::span<const TPopupItem>(items.data(), shown.size()), {globalPos.x(), globalPos.y()});
+    // A waveform replaced while the menu was up no longer holds its target.
+    const bool replaced = Stale_;
     CatchUp();
-    if (!chosen || *chosen >= shown.size() || Session_.Wform() == nullptr) {
+    if (!chosen || replaced || *chosen >= shown.size() || Session_.Wform() == nullptr) {
         return;
     }
     const TMenuItemId id = shown[*chosen].Id;
@@ -598,8 +600,10 @@ void TWformDisplayMgrFrame::EditDecision(TStatusActPt& pt) {
     // there wherever the main window stands.
     const TScreenPos at{G::DecisionDialogAt.X, G::DecisionDialogAt.Y};
     const std::optional<TStatSpecValues> values = Prompts_->EditDecision(edit, at);
+    // A waveform replaced while the dialog was up no longer holds the point.
+    const bool replaced = Stale_;
     CatchUp();
-    if (!values || Stale_) {
+    if (!values || replaced) {
         return;
     }
     edit.Values = *values;

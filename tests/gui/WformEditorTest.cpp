@@ -593,6 +593,47 @@ private slots:
         QCOMPARE(Undo->undoText(), QStringLiteral("Edit Decision Point"));
     }
 
+    // A waveform replaced while the decision dialog or a point's menu is up (the objects of its
+    // points are taken again for the restored ones): the answer is dropped, the waveform stays as
+    // restored and no command is pushed.
+    void AnswerAfterTheWaveformWasReplaced() {
+        // Restored: a decision point in column 2, and Ctrl0 points in columns 3 and 5.
+        TWform other;
+        Show(other);
+        AddPt(other, StatusBand, 2);
+        AddPt(other, Ctrl0, 3);
+        AddPt(other, Ctrl0, 5);
+        other.DeriveStates();
+        const TWformSnapshot restored(other);
+
+        Start({{StatusBand, 4}, {Ctrl0, 6}, {Ctrl1, 3}});
+        Prompts->ExpectPopupItem("&Edit...").ExpectDecision([&](const TStatSpecEdit& edit) {
+            Doc->RestoreWform(0, 0, restored);
+            TStatSpecValues v = edit.Values;
+            v.LFunc = 2;
+            return std::optional<TStatSpecValues>(v);
+        });
+        RightClick(At(StatusBand, 4));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QVERIFY(TWformSnapshot(Wf()) == restored);
+        QCOMPARE(Undo->count(), 0);
+
+        Start({{Ctrl1, 3}});
+        Prompts->ExpectPopup([&](std::span<const TPopupItem> items) {
+            Doc->RestoreWform(0, 0, restored);
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                if (items[k].Caption == "High (1)") {
+                    return std::optional<std::size_t>(k);
+                }
+            }
+            return std::optional<std::size_t>();
+        });
+        RightClick(At(Ctrl1, 3));
+        QVERIFY2(PromptsDone(), Prompts->Report().c_str());
+        QVERIFY(TWformSnapshot(Wf()) == restored);
+        QCOMPARE(Undo->count(), 0);
+    }
+
     // ---- State panels and read-outs
 
     // A release over a state panel opens its properties; IDLE has none.
