@@ -22,6 +22,10 @@ std::string NameOfEdit(const QLineEdit& edit, int maxLen) {
     return DesignBytes(TypableText(edit.text(), maxLen));
 }
 
+std::string NameForEdit(std::string_view name, int maxLen) {
+    return DesignBytes(TypableText(DesignText(name), maxLen));
+}
+
 void ShowName(QLineEdit& edit, std::string_view name) {
     const QString text = DesignText(name);
     if (edit.text() != text) {

@@ -27,6 +27,10 @@ QLineEdit* NameEdit(int maxLen, const QString& objectName, QWidget* parent);
 // What a name edit holds as a design name: characters it cannot hold left out, cut to `maxLen`
 // (text set by code bypasses the edit's validator).
 std::string NameOfEdit(const QLineEdit& edit, int maxLen);
+// `name` as a name edit of `maxLen` characters holds it: what the edit cannot hold left out, cut
+// to `maxLen`. A name restored from a file or an image may be longer than its edit; a dialog
+// shows it, and gives it back, like this.
+std::string NameForEdit(std::string_view name, int maxLen);
 // Puts `name` into `edit` unless it already shows it, so the cursor stays where the user left it.
 void ShowName(QLineEdit& edit, std::string_view name);
 

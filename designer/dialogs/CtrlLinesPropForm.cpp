@@ -95,6 +95,10 @@ TCtrlLinesPropForm::TCtrlLinesPropForm(QWidget* parent)
 
 void TCtrlLinesPropForm::Load(const TCtrlLinesConfig& lines) {
     Lines = lines;
+    // The names as their edits hold them, so that OK gives back what the dialog shows.
+    for (int i = 0; i < kMaxCtlLines; ++i) {
+        Lines.SetCtlName(i, NameForEdit(Lines.CtlName(i), kMaxLen));
+    }
     ShowLines();
     OkBtn->setFocus();
 }

@@ -118,6 +118,12 @@ TRdyLinesPropForm::TRdyLinesPropForm(QWidget* parent)
 
 void TRdyLinesPropForm::Load(const TRdyLinesConfig& lines) {
     Lines = lines;
+    // The names as their edits hold them, so that OK gives back what the dialog shows.
+    for (int i = 0; i < kMaxRdyLines; ++i) {
+        Lines.SetRdyName(i, NameForEdit(Lines.RdyName(i), kMaxLen));
+    }
+    Lines.SetFifoFlagName(NameForEdit(Lines.FifoFlagName(), kMaxLen));
+    Lines.SetIntReadyName(NameForEdit(Lines.IntReadyName(), kMaxLen));
     ShowLines();
     OkBtn->setFocus();
 }

@@ -460,6 +460,42 @@ private slots:
         }
     }
 
+    // Names restored longer than their fields (an imported source keeps up to 9 characters, a
+    // project file any number) are shown as their fields hold them, and OK gives back what the
+    // dialog showed.
+    void restoredNamesLongerThanTheirFields() {
+        TInterfaceConfig config = ConfigForChip(kRyn2_100);
+        const TRdyNameList rdyNames{"FIFOEMPTY", "RDY1", "RDY2",       "RDY3",
+                                    "RDY4",      "RDY5", "FLAGFULL12", "READY\tNOW!"};
+        config.Rdy().SetRdyLineConfig(
+            std::array<std::uint8_t, kRdyConfigBytes>{1, 1, 1, 1, 1, 1, 1, 1}, rdyNames);
+        const TCtlNameList ctlNames{"SLRDSTB", "CTL1", "CTL2", "CTL3", "CTL4", "PKTEND_N"};
+        config.Ctl().SetCtlLineConfig(std::array<std::uint8_t, kCtlConfigBytes>{1, 1, 1, 1, 1, 1},
+                                      ctlNames);
+
+        TRdyLinesPropForm rdy(&Owner);
+        rdy.Load(config.Rdy());
+        rdy.open();
+        QCOMPARE(EditOf(RdyRow(rdy, 0)).text(), QStringLiteral("FIFOEMPT"));
+        QCOMPARE(Must<QLineEdit>(rdy, "FifoFlagEdit").text(), QStringLiteral("FLAGFULL"));
+        QCOMPARE(Must<QLineEdit>(rdy, "IntReadyEdit").text(), QStringLiteral("READYNOW"));
+        QTest::mouseClick(&Must<QPushButton>(rdy, "OkBtn"), Qt::LeftButton);
+        QCOMPARE(rdy.result(), int(QDialog::Accepted));
+        const TRdyNameList shownRdy{"FIFOEMPT", "RDY1", "RDY2",     "RDY3",
+                                    "RDY4",     "RDY5", "FLAGFULL", "READYNOW"};
+        QVERIFY(rdy.Result().GetRdyNames() == shownRdy);
+
+        TCtrlLinesPropForm ctl(&Owner);
+        ctl.Load(config.Ctl());
+        ctl.open();
+        QCOMPARE(EditOf(CtlRow(ctl, 0)).text(), QStringLiteral("SLRDST"));
+        QCOMPARE(EditOf(CtlRow(ctl, 5)).text(), QStringLiteral("PKTEND"));
+        QTest::mouseClick(&Must<QPushButton>(ctl, "OkBtn"), Qt::LeftButton);
+        QCOMPARE(ctl.result(), int(QDialog::Accepted));
+        const TCtlNameList shownCtl{"SLRDST", "CTL1", "CTL2", "CTL3", "CTL4", "PKTEND"};
+        QVERIFY(ctl.Result().GetCtlNames() == shownCtl);
+    }
+
     void slaveLabel() {
         TSlavePropForm form(&Owner);
         form.Load("Un-named");
