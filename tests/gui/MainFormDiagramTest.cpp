@@ -8,11 +8,11 @@
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
+#include "MainFormFixture.h"
 #include "Tarvc.h"
 #include "WholeFile.h"
 
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -55,24 +55,16 @@ protected:
 
 } // namespace
 
-class TMainFormDiagramTest : public QObject {
+class TMainFormDiagramTest : public QObject, private TMainFormFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir Scratch;
-    fs::path Dir;
-    std::unique_ptr<TFakePrompts> Prompts;
-    std::unique_ptr<TMainForm> Form;
     TPaintCounter Painted;
 
-    TDesignerApp& App() { return *static_cast<TDesignerApp*>(QCoreApplication::instance()); }
     TBlkDiagView& View() const { return *Form->BlockDiagram(); }
-    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
 
-    void MakeForm() {
-        Form.reset();
-        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
-        App().SetErrorPrompts(Prompts.get());
+    void MakeDiagramForm() {
+        MakeForm();
         View().installEventFilter(&Painted);
     }
     // The window shown and active, on its Block Diagram tab.
@@ -98,19 +90,11 @@ private:
 
 private slots:
     void init() {
-        QVERIFY(Scratch.isValid());
-        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Prompts = std::make_unique<TFakePrompts>();
-        MakeForm();
+        QVERIFY(BeginTest());
+        MakeDiagramForm();
     }
 
-    void cleanup() {
-        App().SetErrorPrompts(nullptr);
-        Form.reset();
-        Prompts.reset();
-    }
+    void cleanup() { EndTest(); }
 
     // The chip block is hidden, and cannot be clicked, until the window is first activated.
     void chipShownFromActivation() {
@@ -320,7 +304,7 @@ private slots:
         const TInterfaceConfig chosen = Form->Doc().Config();
 
         // Reopened in a fresh window.
-        MakeForm();
+        MakeDiagramForm();
         Prompts->ExpectSaveChanges(false).ExpectOpenName(path.string());
         Form->FileOpenClick();
         CheckScript();

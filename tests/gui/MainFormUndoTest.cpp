@@ -6,6 +6,7 @@
 #include "DesignerApp.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
+#include "MainFormFixture.h"
 #include "SampleDesign.h"
 #include "WformDisplayMgrFrame.h"
 #include "WholeFile.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -30,27 +30,10 @@ using TBytes = std::vector<std::uint8_t>;
 
 } // namespace
 
-class TMainFormUndoTest : public QObject {
+class TMainFormUndoTest : public QObject, private TMainFormFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir Scratch;
-    fs::path Dir;
-    std::unique_ptr<TFakePrompts> Prompts;
-    std::unique_ptr<TMainForm> Form;
-
-    TDesignerApp& App() { return *static_cast<TDesignerApp*>(QCoreApplication::instance()); }
-    TDesignDoc& Doc() { return Form->Doc(); }
-
-    QAction* Item(const char* name) const {
-        auto* action = Form->findChild<QAction*>(QString::fromLatin1(name));
-        if (action == nullptr) {
-            qFatal("no menu item %s", name);
-        }
-        return action;
-    }
-    void CheckScript() { QVERIFY2(Prompts->Done(), Prompts->Report().c_str()); }
-
     // The window showing the sample design with three banks, bank 2 current.
     void OpenSample() {
         TDesignDoc source;
@@ -64,20 +47,11 @@ private:
 
 private slots:
     void init() {
-        QVERIFY(Scratch.isValid());
-        Dir = fs::path(Scratch.path().toStdString()) / QTest::currentTestFunction();
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Prompts = std::make_unique<TFakePrompts>();
-        Form = std::make_unique<TMainForm>(TMainFormOptions{{}, Dir.string()}, Prompts.get());
-        App().SetErrorPrompts(Prompts.get());
+        QVERIFY(BeginTest());
+        MakeForm();
     }
 
-    void cleanup() {
-        App().SetErrorPrompts(nullptr);
-        Form.reset();
-        Prompts.reset();
-    }
+    void cleanup() { EndTest(); }
 
     // The Edit menu sits between File and Tools; with nothing done its items are disabled.
     void editMenu() {
