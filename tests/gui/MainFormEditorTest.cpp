@@ -3,6 +3,7 @@
 // through the window's prompts, and each kind of edit undone and redone from the Edit menu.
 
 #include "DesignerApp.h"
+#include "EditorPointer.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
 #include "MainFormFixture.h"
@@ -24,15 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using TBytes = std::vector<std::uint8_t>;
 constexpr int Ctrl1 = FirstCtrlBand + 1;
-
-// The pointer on the graticule line of a column, in the middle of a band row.
-QPoint At(int band, int column) {
-    return {GraticuleLineX(column), BandTop(band) + BandHeight / 2};
-}
-// The pointer over the state panel that a point of `column` begins.
-QPoint AtState(int column) {
-    return {ApLeft(column) + StateLeftOffset + 6, StatesRowTop + StatesRowHeight / 2};
-}
 
 } // namespace
 

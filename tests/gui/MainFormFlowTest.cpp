@@ -4,11 +4,12 @@
 // edit undone from the Edit menu.
 
 #include "DesignerApp.h"
+#include "EditorPointer.h"
 #include "FakePrompts.h"
 #include "MainForm.h"
 #include "MainFormFixture.h"
 #include "ModalDriver.h"
-#include "Tarvc.h"
+#include "TarvcRun.h"
 #include "WformDisplayMgrFrame.h"
 #include "WholeFile.h"
 
@@ -19,7 +20,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 namespace tarv::test {
 namespace {
@@ -27,23 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int Ctrl0 = FirstCtrlBand;
 constexpr int FifoRead = 2; // the waveform of the "FIFO Read" tab
-
-QPoint At(int band, int column) {
-    return {GraticuleLineX(column), BandTop(band) + BandHeight / 2};
-}
-QPoint AtState(int column) {
-    return {ApLeft(column) + StateLeftOffset + 6, StatesRowTop + StatesRowHeight / 2};
-}
-
-bool Tarvc(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exit = RunTarvc(args, out, err);
-    if (exit != TarvcSuccess) {
-        qWarning("tarvc failed: %s", err.str().c_str());
-    }
-    return exit == TarvcSuccess;
-}
 
 } // namespace
 

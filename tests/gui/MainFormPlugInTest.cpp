@@ -9,7 +9,7 @@
 #include "MainFormFixture.h"
 #include "ModalDriver.h"
 #include "SampleDesign.h"
-#include "Tarvc.h"
+#include "TarvcRun.h"
 #include "WholeFile.h"
 
 #include <QAction>
@@ -21,23 +21,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace tarv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// tarvc's answer for `args`; fails the test when it does not succeed.
-bool Tarvc(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exit = RunTarvc(args, out, err);
-    if (exit != TarvcSuccess) {
-        qWarning("tarvc failed: %s", err.str().c_str());
-    }
-    return exit == TarvcSuccess;
-}
 
 // A designed project file for the chip item `chipIndex`, bank `broken` (if any) with a control
 // line whose IDLE level disagrees between its waveforms.

@@ -4,6 +4,7 @@
 
 #include "WformDisplayMgrFrame.h"
 
+#include "EditorPointer.h"
 #include "FakePrompts.h"
 #include "ModelTestUtil.h"
 #include "TarvError.h"
@@ -29,11 +30,6 @@ using S = TWformEditSession;
 constexpr int Ctrl0 = FirstCtrlBand;
 constexpr int Ctrl1 = FirstCtrlBand + 1;
 constexpr int Ctrl2 = FirstCtrlBand + 2;
-
-// Pointer on the graticule line of a column, in the middle of a band row.
-QPoint At(int band, int column) {
-    return {GraticuleLineX(column), BandTop(band) + BandHeight / 2};
-}
 
 QColor Rgb(TEditorColour colour) {
     return TWformPaintParams::Get().Colour(colour);
