@@ -37,6 +37,13 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     ASSERT_TRUE(ReplaceFile(path, text));
 }
 
+// The chip of "VN RYN2 (56 pin)": no ADR lines, CTL0..CTL2 only.
+void ChooseSmallRyn2(TDesignDoc& doc) {
+    TChipSelection chip;
+    chip.SetChipIndex(3);
+    doc.CommitChipDialog(chip);
+}
+
 // Data point and one point per control band in column 0, and one IDLE panel.
 void ExpectFreshlyShown(const TWform& wform) {
     ASSERT_EQ(wform.States().size(), 1u);
@@ -98,9 +105,7 @@ TEST(DesignDoc, TheChipDecidesTheBandRows) {
     TDesignDoc doc;
     doc.FirstShow();
     EXPECT_EQ(doc.BandRows(0), AllBandsMask) << "every row is shown until the chip decides";
-    TChipSelection chip;
-    chip.SetChipIndex(3); // "VN RYN2 (56 pin)": no ADR lines, CTL0..CTL2
-    doc.CommitChipDialog(chip);
+    ChooseSmallRyn2(doc);
     const TBandMask rows = 1u << DataBand | 1u << StatusBand | 0x7u << FirstCtrlBand;
     for (int wf = 0; wf < WformsPerBank; ++wf) {
         EXPECT_EQ(doc.BandRows(wf), rows) << "waveform " << wf;
@@ -152,9 +157,7 @@ TEST(DesignDoc, EnteringATabTakesItsBandRowsFromTheConfiguration) {
 TEST(DesignDoc, ShowingAWaveformSetsTheOutputBitsOfItsShownControlBands) {
     TDesignDoc doc;
     doc.FirstShow();
-    TChipSelection chip;
-    chip.SetChipIndex(3); // "VN RYN2 (56 pin)": CTL0..CTL2 only
-    doc.CommitChipDialog(chip);
+    ChooseSmallRyn2(doc);
     TWform& wform = doc.BankMgr().Wform(0, 0);
     struct TCase {
         int Band;
@@ -189,9 +192,7 @@ TEST(DesignDoc, ShowingAWaveformSetsTheOutputBitsOfItsShownControlBands) {
 TEST(DesignDoc, ShowingAWaveformPutsTheBandsOfItsShownRowsInOrder) {
     TDesignDoc doc;
     doc.FirstShow();
-    TChipSelection chip;
-    chip.SetChipIndex(3); // "VN RYN2 (56 pin)": CTL0..CTL2 only
-    doc.CommitChipDialog(chip);
+    ChooseSmallRyn2(doc);
     TWform& wform = doc.BankMgr().Wform(0, 0);
     for (const int band : {FirstCtrlBand, FirstCtrlBand + 3}) {
         for (const int column : {6, 3}) {
