@@ -102,6 +102,10 @@ TUserPrompts& TMainForm::Prompts() const {
 template <typename Handler> void TMainForm::OnTriggered(QAction* item, Handler handler) {
     connect(item, &QAction::triggered, this, [this, handler] {
         RunHandler([&] {
+            // A command given by its keys while the mouse is still down in an editor: the
+            // placing or drag is dropped first, so that the command (a Save, an export) sees the
+            // model as it was before the press and not a position the release has not checked.
+            CancelGestures();
             if constexpr (std::is_member_function_pointer_v<Handler>) {
                 (this->*handler)();
             } else {

@@ -156,7 +156,8 @@ private:
     void OnTabLabelChanged(const TDesignDoc& doc, int tab) override;
     void OnActiveTabChanged(const TDesignDoc& doc) override;
 
-    // Runs `handler` (a member or a callable) when `item` is chosen, its errors shown.
+    // Runs `handler` (a member or a callable) when `item` is chosen, its errors shown; a placing
+    // or a drag in progress in an editor is dropped first.
     template <typename Handler> void OnTriggered(QAction* item, Handler handler);
     void CreateMenus();
     void CreateEditMenu();
@@ -170,8 +171,8 @@ private:
     // Before the command at `index` of the undo stack is undone or redone: its bank is shown
     // when it is enabled, so that the user sees what changes.
     void ShowBankOfCommand(int index);
-    // A placing or a drag in progress is dropped before an undo or redo step, so that the step
-    // starts from the model as it was before the press.
+    // A placing or a drag in progress is dropped before a menu command and before an undo or
+    // redo step, so that they start from the model as it was before the press.
     void CancelGestures();
     // Loads the libraries of the program folder's plug-in folder and appends one Tools item for
     // each usable one.

@@ -227,6 +227,33 @@ private slots:
         CheckScript();
     }
 
+    // A menu command given by its keys while a point is dragged (Save here) drops the drag
+    // first: the file holds the point where it was before the press, not a position that the
+    // release has not checked yet, and the release that follows changes nothing.
+    void commandDuringADragDropsIt() {
+        constexpr int wf = 1;
+        ShowTab(wf + 1);
+        Click(wf, At(Ctrl1, 3));
+        const fs::path path = Dir / "p.tvp";
+        Doc().SetProjectPath(path.string());
+        Item("FileSave")->trigger();
+        const TBytes placed = Doc().ProjectBytes();
+        const int commands = Form->UndoStack().count();
+
+        QTest::mousePress(Frame(wf), Qt::LeftButton, {}, At(Ctrl1, 3));
+        QTest::mouseMove(Frame(wf), At(Ctrl1, 9));
+        QVERIFY(Frame(wf)->Session().Dragging());
+        QTest::keyClick(Frame(wf), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!Frame(wf)->Session().Dragging());
+        const std::string saved = ReadWholeFile(path);
+        QVERIFY(TBytes(saved.begin(), saved.end()) == placed);
+        QTest::mouseRelease(Frame(wf), Qt::LeftButton, {}, At(Ctrl1, 9));
+        QVERIFY(Doc().ProjectBytes() == placed);
+        QCOMPARE(Form->UndoStack().count(), commands);
+        QVERIFY(Frame(wf)->Wform()->Band(Ctrl1).FindAt(ApLeft(3)) != nullptr);
+        CheckScript();
+    }
+
     // Leaving a tab gives its IDLE levels to the other waveforms; the edit that changed them
     // takes those changes in: its undo gives back the project bytes of before, with the other
     // waveforms' levels as they were, and its redo those of after the tab was left.
