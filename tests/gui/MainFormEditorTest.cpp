@@ -12,6 +12,8 @@
 #include "WholeFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTabWidget>
 #include <QTest>
 
@@ -25,6 +27,37 @@ namespace {
 namespace fs = std::filesystem;
 using TBytes = std::vector<std::uint8_t>;
 constexpr int Ctrl1 = FirstCtrlBand + 1;
+
+TChipSelection ChipItem(int index) {
+    TChipSelection chip;
+    chip.SetChipIndex(index);
+    return chip;
+}
+
+// A project file of the sample design with `banks` enabled banks, bank `current` shown.
+void WriteSample(const fs::path& path, const TSampleOptions& options, int current,
+                 bool grid = true) {
+    TDesignDoc source;
+    BuildSampleDesign(source, options);
+    source.SelectBank(current);
+    TProjectProperties props = source.ProjectProperties();
+    props.ShowGrid = grid;
+    source.CommitProjectProperties(props);
+    const TBytes bytes = source.ProjectBytes();
+    WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// Counts the paint events of the widgets it is installed on.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++Paints;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -46,15 +79,44 @@ private:
     }
 
     void OpenSample(int banks, int current, bool grid = true) {
-        TDesignDoc source;
-        BuildSampleDesign(source, {.Banks = banks});
-        source.SelectBank(current);
-        TProjectProperties props = source.ProjectProperties();
-        props.ShowGrid = grid;
-        source.CommitProjectProperties(props);
-        const TBytes bytes = source.ProjectBytes();
-        WriteWholeFile(Dir / "p.tvp", std::string(bytes.begin(), bytes.end()));
+        WriteSample(Dir / "p.tvp", {.Banks = banks}, current, grid);
         Doc().Open((Dir / "p.tvp").string());
+    }
+
+    // Every editor in step with the document: bound to its waveform of the current bank, with
+    // the configured band rows, the CTL names as row labels, the tri-state and chip-family
+    // choices, the clock, the grid, the bank label and the tab caption; every point of a shown
+    // row is drawn; each editor paints from the model.
+    void CheckInStep() {
+        CheckBound();
+        const TInterfaceConfig& config = Doc().Config();
+        for (int wf = 0; wf < WformsPerBank; ++wf) {
+            TWformDisplayMgrFrame* frame = Frame(wf);
+            QCOMPARE(frame->BandRows(), ConfiguredBandRows(config));
+            QCOMPARE(frame->Tristatable(), config.Ctl().IsTristatable());
+            QCOMPARE(frame->Ryn2(), config.IsRyn2Chip());
+            QCOMPARE(frame->Geometry().PeriodPs(),
+                     TEditorGeometry::ClockPeriodPs(Doc().ClockMHz()));
+            QCOMPARE(frame->Geometry().ClockInverted(), Doc().ClockInverted());
+            QCOMPARE(frame->GraticuleShown(), Doc().ShowGrid());
+            for (int line = 0; line < CtrlBandCount; ++line) {
+                QCOMPARE(frame->CtrlBandRow(line)->Label(), config.Ctl().CtlName(line));
+            }
+            QCOMPARE(Form->PageCtrl()->tabText(wf + 1).toStdString(),
+                     std::string(Doc().TabCaption(wf + 1)));
+            for (int band = 0; band < BandCount; ++band) {
+                if ((frame->BandRows() >> band & 1u) == 0) {
+                    continue;
+                }
+                for (const auto& pt : frame->Wform()->Band(band).ActPts()) {
+                    QVERIFY2(pt->Visible, qPrintable(QStringLiteral("editor %1 band %2 point at %3")
+                                                         .arg(wf)
+                                                         .arg(band)
+                                                         .arg(pt->Left)));
+                }
+            }
+            QVERIFY(!frame->grab().isNull());
+        }
     }
 
     // The window shown with waveform tab `tab` in front.
@@ -225,6 +287,164 @@ private slots:
         QCOMPARE(Form->UndoStack().index(), 1);
         QVERIFY(Doc().ProjectBytes() == placed);
         CheckScript();
+    }
+
+    // After every command the editors are in step with the document (CheckInStep). A command
+    // repaints the editor in front when what it shows changed, and not otherwise; a cancelled
+    // dialog changes nothing and repaints nothing. `repaint`: 1 must, 0 must not, -1 the editor
+    // is no longer in front.
+    void editorsInStepAfterEachCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("repaint");
+        QTest::addColumn<bool>("unchanged");
+        const auto row = [](const char* command, int repaint, bool unchanged = false) {
+            QTest::newRow(command) << QString::fromLatin1(command) << repaint << unchanged;
+        };
+        row("chip 56 pin", 1);
+        row("chip RYN", 1);
+        row("chip cancelled", 0, true);
+        row("clock", 1);
+        row("clock cancelled", 0, true);
+        row("adr", 1);
+        row("adr cancelled", 0, true);
+        row("rdy", 0);
+        row("rdy cancelled", 0, true);
+        row("ctl", 1);
+        row("ctl cancelled", 0, true);
+        row("slave", 0);
+        row("new", 1);
+        row("new not confirmed", 0, true);
+        row("new chip cancelled", 0, true);
+        row("open", 1);
+        row("open cancelled", 0, true);
+        row("import", -1);
+        row("bank", 1);
+        row("clear", 1);
+        row("clear undone", 1);
+        row("copy", 0);
+        row("copy cancelled", 0, true);
+        row("tab label", 0);
+        row("tab label cancelled", 0, true);
+        row("properties", 1);
+        row("properties cancelled", 0, true);
+        row("wfselect", 0);
+        row("wfselect cancelled", 0, true);
+        row("save", 0);
+        row("tab change", -1);
+    }
+    void editorsInStepAfterEachCommand() {
+        QFETCH(QString, command);
+        QFETCH(int, repaint);
+        QFETCH(bool, unchanged);
+        OpenSample(3, 2);
+        ShowTab(3);
+        CheckInStep();
+        const TBytes before = Doc().ProjectBytes();
+        QCoreApplication::processEvents();
+        TPaintCounter painted;
+        Frame(2)->installEventFilter(&painted);
+
+        const std::string c = command.toStdString();
+        if (c == "chip 56 pin" || c == "chip RYN" || c == "chip cancelled") {
+            Prompts->ExpectChip(c == "chip cancelled"
+                                    ? std::nullopt
+                                    : std::optional(ChipItem(c == "chip RYN" ? 1 : 3)));
+            Form->DeviceBtnOnClickHandler();
+        } else if (c == "clock" || c == "clock cancelled") {
+            Prompts->ExpectClock([&](const TInterfaceConfig& config) -> std::optional<TClkConfig> {
+                TClkConfig clk = config.Clk();
+                clk.SelectClkSource(TClkSource::External, config.IsRyn2Chip());
+                clk.SetExtClkMHz(12);
+                clk.SetInvertClk(true);
+                return c == "clock" ? std::optional(clk) : std::nullopt;
+            });
+            Form->ClockPropOnClickHandler();
+        } else if (c == "adr" || c == "adr cancelled") {
+            Prompts->ExpectAdrLines([&](TAddrLinesConfig adr) -> std::optional<TAddrLinesConfig> {
+                adr.EnableAllAdrLines(false);
+                return c == "adr" ? std::optional(adr) : std::nullopt;
+            });
+            Form->AddrLinesPropOnClickHandler();
+        } else if (c == "rdy" || c == "rdy cancelled") {
+            Prompts->ExpectRdyLines([&](TRdyLinesConfig rdy) -> std::optional<TRdyLinesConfig> {
+                rdy.SetRdyLineEnabled(1, false);
+                rdy.SetRdyName(0, "EF#");
+                return c == "rdy" ? std::optional(rdy) : std::nullopt;
+            });
+            Form->RdyLinesPropOnClickHandler();
+        } else if (c == "ctl" || c == "ctl cancelled") {
+            Prompts->ExpectCtlLines([&](TCtrlLinesConfig ctl) -> std::optional<TCtrlLinesConfig> {
+                ctl.SetCtlLineEnabled(1, false);
+                ctl.SetCtlName(0, "RD#");
+                ctl.SetTristatable(true);
+                return c == "ctl" ? std::optional(ctl) : std::nullopt;
+            });
+            Form->CtrlLinesPropOnClickHandler();
+        } else if (c == "slave") {
+            Prompts->ExpectSlaveLabel([](const std::string&) { return std::string("Sync FIFO"); });
+            Form->SlaveChipFrameClick();
+        } else if (c == "new" || c == "new not confirmed" || c == "new chip cancelled") {
+            Prompts->ExpectConfirm(c != "new not confirmed");
+            if (c != "new not confirmed") {
+                Prompts->ExpectChip(c == "new" ? std::optional(ChipItem(1)) : std::nullopt);
+            }
+            Item("FileNew")->trigger();
+        } else if (c == "open" || c == "open cancelled") {
+            const fs::path other = Dir / "other.tvp";
+            WriteSample(other, {.Banks = 2, .ChipIndex = 3, .Tristatable = true}, 1, false);
+            Prompts->ExpectSaveChanges(false).ExpectOpenName(
+                c == "open" ? std::optional(other.string()) : std::nullopt);
+            Item("FileOpen")->trigger();
+        } else if (c == "import") {
+            TDesignDoc source;
+            BuildSampleDesign(source, {.Banks = 1, .ChipIndex = 2});
+            QVERIFY(source.CompileImage().Ok());
+            Doc().LoadFromImage(source.Image());
+        } else if (c == "bank") {
+            Item("AuxBank")->trigger();
+        } else if (c == "clear" || c == "clear undone") {
+            Item("ClearWaveformItem")->trigger();
+            if (c == "clear undone") {
+                Item("EditUndo")->trigger();
+            }
+        } else if (c == "copy" || c == "copy cancelled") {
+            Prompts->ExpectCopyDestination(c == "copy" ? std::optional(0) : std::nullopt);
+            Item("CopyWaveformItem")->trigger();
+        } else if (c == "tab label" || c == "tab label cancelled") {
+            Prompts->ExpectTabLabel(c == "tab label" ? std::optional<std::string>("Burst Read")
+                                                     : std::nullopt);
+            Item("ChangeTabLabel1")->trigger();
+        } else if (c == "properties" || c == "properties cancelled") {
+            TProjectProperties props = Doc().ProjectProperties();
+            props.EnabledBanks = 1;
+            props.ShowGrid = false;
+            Prompts->ExpectProperties(c == "properties" ? std::optional(props) : std::nullopt);
+            Item("Properties")->trigger();
+        } else if (c == "wfselect" || c == "wfselect cancelled") {
+            Prompts->ExpectWfSelect(c == "wfselect"
+                                        ? std::optional(std::array<int, WformsPerBank>{3, 2, 1, 0})
+                                        : std::nullopt);
+            Item("ConfigureWFSELECT1")->trigger();
+        } else if (c == "save") {
+            Doc().SetProjectPath((Dir / "saved.tvp").string());
+            Item("FileSave")->trigger();
+        } else if (c == "tab change") {
+            Form->PageCtrl()->setCurrentIndex(1);
+        } else {
+            QFAIL("unknown command");
+        }
+        CheckScript();
+        QCoreApplication::processEvents();
+        Frame(2)->removeEventFilter(&painted);
+        if (repaint == 1) {
+            QVERIFY(painted.Paints > 0);
+        } else if (repaint == 0) {
+            QCOMPARE(painted.Paints, 0);
+        }
+        if (unchanged) {
+            QVERIFY(Doc().ProjectBytes() == before);
+        }
+        CheckInStep();
     }
 
     // A menu command given by its keys while a point is dragged (Save here) drops the drag
