@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -75,6 +76,28 @@ private:
             QCOMPARE(Frame(wf)->BoundBank(), banks.GetCurrentBank());
             QCOMPARE(Frame(wf)->BankLabel(), banks.GetBankName());
             QCOMPARE(Frame(wf)->BandRows(), Doc().BandRows(wf));
+        }
+    }
+
+    // The editor in front offers the single-data and CRC data codes only for the RYN2 family,
+    // and "Tri-State (z)" only while the CTL lines can be tri-stated.
+    void CheckMenusOffered(int wf) {
+        QVERIFY(Frame(wf)->isVisible());
+        const auto offers = [&](int band, const char* caption) {
+            Prompts->ExpectPopupClosed();
+            Click(wf, At(band, 0), Qt::RightButton);
+            CheckScript();
+            return std::any_of(
+                Prompts->LastPopup.begin(), Prompts->LastPopup.end(),
+                [&](const TPopupItem& item) { return item.Visible && item.Caption == caption; });
+        };
+        QCOMPARE(offers(DataBand, "SGLDATAH/L"), Doc().Config().IsRyn2Chip());
+        QCOMPARE(offers(DataBand, "UDMA_CRCH/L"), Doc().Config().IsRyn2Chip());
+        for (int band = FirstCtrlBand; band < BandCount; ++band) {
+            if ((Frame(wf)->BandRows() >> band & 1u) != 0) {
+                QCOMPARE(offers(band, "Tri-State (z)"), Doc().Config().Ctl().IsTristatable());
+                break;
+            }
         }
     }
 
@@ -445,6 +468,9 @@ private slots:
             QVERIFY(Doc().ProjectBytes() == before);
         }
         CheckInStep();
+        if (Doc().HasTabPopup()) {
+            CheckMenusOffered(Doc().ActiveTab() - 1);
+        }
     }
 
     // A menu command given by its keys while a point is dragged (Save here) drops the drag
