@@ -200,7 +200,9 @@ void TWformDisplayMgrFrame::WformReplaced() {
     EditOpen_ = false;
     LevelsValid_ = 0;
     LevelErrorsShown_ = 0;
+    // The read-outs spoke of points that may be gone.
     IndicatorShown_ = false;
+    DeltaT_.clear();
     MovingRect_ = {};
     update();
 }
@@ -664,6 +666,18 @@ void TWformDisplayMgrFrame::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TWformDisplayMgrFrame::leaveEvent(QEvent* event) {
+    // The pointer left for another widget: the read-outs go as over the background. A gesture
+    // keeps them, the pointer is still the point's.
+    if (!Session_.Placing() && !Session_.Dragging()) {
+        TReadout gone;
+        gone.Indicator = TReadoutChange::Hide;
+        gone.DeltaT = TReadoutChange::Hide;
+        ApplyReadout(gone);
+    }
+    QWidget::leaveEvent(event);
 }
 
 void TWformDisplayMgrFrame::hideEvent(QHideEvent* event) {

@@ -81,7 +81,8 @@ public:
     // Shows no waveform.
     void HideWform();
     // The model was replaced under the editor (undo or redo, Clear, Copy): the gesture, its
-    // pending answer and the menu point are forgotten, the clock row re-marked, all repainted.
+    // pending answer, the menu point and the read-outs are forgotten, the clock row re-marked,
+    // all repainted.
     void WformReplaced();
 
     // The clock word: bits 16..31 MHz, bits 8..15 non-zero when inverted. Throws TTarvError
@@ -129,6 +130,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 

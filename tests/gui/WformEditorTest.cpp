@@ -665,6 +665,19 @@ private slots:
         Move(QPoint(300, G::SettingsStrip.Top - 10)); // the background below the rows
         QVERIFY(Frame->IndicatorText().isEmpty());
         QVERIFY(Frame->DeltaTText().isEmpty());
+
+        // Leaving the editor, and the waveform replaced under the pointer (Clear, Copy, undo),
+        // take them away as well.
+        Move(At(Ctrl1, 5) + QPoint(2, 0));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(Frame.get(), &leave);
+        QVERIFY(Frame->IndicatorText().isEmpty());
+        QVERIFY(Frame->DeltaTText().isEmpty());
+        Move(At(Ctrl1, 4) + QPoint(2, 0));
+        QVERIFY(!Frame->DeltaTText().isEmpty());
+        Frame->WformReplaced();
+        QVERIFY(Frame->IndicatorText().isEmpty());
+        QVERIFY(Frame->DeltaTText().isEmpty());
     }
 
     // The clock word sets the cycle times; a frequency out of range changes nothing; an
