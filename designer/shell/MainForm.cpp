@@ -708,7 +708,6 @@ void TMainForm::ShowBankOfCommand(int index) {
 
 void TMainForm::EditUndoClick() {
     if (UndoStack_.canUndo()) {
-        CancelGestures();
         ShowBankOfCommand(UndoStack_.index() - 1);
         UndoStack_.undo();
     }
@@ -716,7 +715,6 @@ void TMainForm::EditUndoClick() {
 
 void TMainForm::EditRedoClick() {
     if (UndoStack_.canRedo()) {
-        CancelGestures();
         ShowBankOfCommand(UndoStack_.index());
         UndoStack_.redo();
     }

@@ -171,8 +171,8 @@ private:
     // Before the command at `index` of the undo stack is undone or redone: its bank is shown
     // when it is enabled, so that the user sees what changes.
     void ShowBankOfCommand(int index);
-    // A placing or a drag in progress is dropped before a menu command and before an undo or
-    // redo step, so that they start from the model as it was before the press.
+    // A placing or a drag in progress is dropped before a menu command (Undo and Redo among
+    // them), so that it starts from the model as it was before the press.
     void CancelGestures();
     // Loads the libraries of the program folder's plug-in folder and appends one Tools item for
     // each usable one.

@@ -21,7 +21,7 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
         // Never larger than asked, never enlarged.
-        const int side = ChosenSide(size);
+        const int side = kSizes[Chosen(size)];
         const QSize actual(side, side);
         return actual.boundedTo(size) == actual ? actual : actual.scaled(size, Qt::KeepAspectRatio);
     }
@@ -30,7 +30,7 @@ public:
         if (size.isEmpty()) {
             return QPixmap();
         }
-        QPixmap result = Read(IndexOf(ChosenSide(size)));
+        QPixmap result = Read(Chosen(size));
         const QSize actual = actualSize(size, mode, QIcon::Off);
         if (!result.isNull() && result.size() != actual) {
             result = result.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -58,20 +58,11 @@ public:
     QIconEngine* clone() const override { return new TProgramIconEngine(*this); }
 
 private:
-    // The smallest PNG at least as large as the asked size, else the largest.
-    static int ChosenSide(const QSize& size) {
+    // The smallest PNG at least as large as the asked size, else the largest: its index.
+    static std::size_t Chosen(const QSize& size) {
         const int wanted = qMax(size.width(), size.height());
-        for (const int side : kSizes) {
-            if (side >= wanted) {
-                return side;
-            }
-        }
-        return kSizes.back();
-    }
-
-    static std::size_t IndexOf(int side) {
         for (std::size_t i = 0; i < kSizes.size(); ++i) {
-            if (kSizes[i] == side) {
+            if (kSizes[i] >= wanted) {
                 return i;
             }
         }
